@@ -1,0 +1,11 @@
+// Builds the page into dist/, and tells Vitest where the page's tests are.
+import { defineConfig } from 'vitest/config';
+
+const cloudDomain = process.env.BRISAL_CLOUD_DOMAIN || 'connect.brisal.invalid';
+
+export default defineConfig({
+  define: { BRISAL_CLOUD_DOMAIN: JSON.stringify(cloudDomain) },
+  server: { host: '127.0.0.1', port: 1420, strictPort: true },
+  build: { modulePreload: false },
+  test: { include: ['tests/**/*.test.ts'], testTimeout: 120_000, hookTimeout: 120_000 },
+});
