@@ -1,0 +1,57 @@
+# The third-party libraries, each as a target `lib::NAME` that means the same on both systems.
+# Linux takes them from Debian's packages, Windows from what `scripts/setup windows` cross-built.
+
+execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/cache-folder
+                OUTPUT_VARIABLE BRISAL_CACHE OUTPUT_STRIP_TRAILING_WHITESPACE)
+
+function(require_set_up path group)
+  if(NOT EXISTS ${path})
+    message(FATAL_ERROR "${path} is missing. Run `scripts/setup ${group}` first.")
+  endif()
+endfunction()
+
+# import_library(NAME LINK libraries... [DEFINE definitions...])
+function(import_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "LINK;DEFINE")
+  add_library(lib::${name} INTERFACE IMPORTED GLOBAL)
+  target_link_libraries(lib::${name} INTERFACE ${arg_LINK})
+  target_compile_definitions(lib::${name} INTERFACE ${arg_DEFINE})
+endfunction()
+
+if(WIN32)
+  set(prefix ${BRISAL_CACHE}/windows)
+  require_set_up(${prefix}/lib windows)
+  include_directories(SYSTEM ${prefix}/include)
+  link_directories(${prefix}/lib)
+  import_library(asio LINK ws2_32 mswsock)
+  import_library(curl LINK curl ws2_32 crypt32 bcrypt DEFINE CURL_STATICLIB)
+  import_library(sodium LINK sodium advapi32 DEFINE SODIUM_STATIC)
+  import_library(utf8proc LINK utf8proc DEFINE UTF8PROC_STATIC)
+else()
+  find_package(PkgConfig REQUIRED)
+  pkg_check_modules(secret REQUIRED IMPORTED_TARGET libsecret-1)
+  import_library(secret LINK PkgConfig::secret)
+  import_library(crypto LINK crypto)
+  import_library(asio)
+  import_library(curl LINK curl)
+  import_library(sodium LINK sodium)
+  import_library(utf8proc LINK utf8proc)
+endif()
+import_library(fmt LINK fmt)
+import_library(gtest LINK gmock_main gmock gtest)
+import_library(png LINK png16 z)
+import_library(re2 LINK re2)
+import_library(zlib LINK z)
+
+# Boost.JSON and ada are one source file each, and are compiled here for both systems.
+file(CONFIGURE OUTPUT boost_json.cpp CONTENT "#include <boost/json/src.hpp>\n")
+add_library(boost_json STATIC ${PROJECT_BINARY_DIR}/boost_json.cpp)
+target_compile_definitions(boost_json PUBLIC BOOST_ALL_NO_LIB)
+add_library(lib::json ALIAS boost_json)
+
+set(ada_source ${BRISAL_CACHE}/sources/ada)
+require_set_up(${ada_source} core)
+add_library(ada STATIC ${ada_source}/src/ada.cpp)
+target_include_directories(ada SYSTEM PUBLIC ${ada_source}/include)
+target_compile_options(ada PRIVATE -w)
+add_library(lib::ada ALIAS ada)

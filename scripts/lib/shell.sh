@@ -1,0 +1,32 @@
+# shellcheck shell=bash disable=SC2034
+# What every script here starts with: strict mode, the two folders, and ways to speak.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cache=$("$root/scripts/cache-folder")
+
+say() { printf '==> %s\n' "$*"; }
+
+die() {
+  printf 'error: %s\n' "$*" >&2
+  exit 1
+}
+
+# Runs a command and shows its output only if it fails.
+quietly() {
+  local output
+  output=$("$@" 2>&1) && return
+  printf '%s\n' "$output" >&2
+  die "failed: $*"
+}
+
+# Runs a command while holding a named lock, since several checkouts may share the cache.
+locked() {
+  local name=$1
+  shift
+  mkdir -p "$cache/locks"
+  (
+    flock 9
+    "$@" 9>&-
+  ) 9>"$cache/locks/$name"
+}
