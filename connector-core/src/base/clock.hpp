@@ -1,0 +1,43 @@
+// Time: a monotonic clock for waits and windows, the wall clock for stamps, and RFC 3339.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brisal_connector_core {
+
+using namespace std::chrono_literals;
+
+using Duration = std::chrono::steady_clock::duration;
+using Instant = std::chrono::steady_clock::time_point;
+using WallTime = std::chrono::sys_time<std::chrono::microseconds>;
+
+inline constexpr Instant never = Instant::max();
+
+/// The time by which the event loop's waits and deadlines go.
+[[nodiscard]] inline Instant now() { return std::chrono::steady_clock::now(); }
+
+/// Whole milliseconds, as the log reports them.
+[[nodiscard]] std::uint64_t milliseconds_since(Instant start);
+
+/// The time as logic sees it that only reads it (windows, grace periods, expiry), so that a test
+/// can move it.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  [[nodiscard]] virtual Instant now() const = 0;
+  [[nodiscard]] virtual WallTime wall() const = 0;
+  /// Whole seconds since 1970, and 0 before then.
+  [[nodiscard]] std::int64_t now_unix() const;
+};
+
+[[nodiscard]] const Clock& system_clock();
+
+/// In UTC, with the suffix "Z" and up to six digits of the second's fraction.
+[[nodiscard]] std::string format_rfc3339(WallTime time, int fraction_digits = 0);
+[[nodiscard]] std::optional<WallTime> parse_rfc3339(std::string_view text);
+
+}  // namespace brisal_connector_core

@@ -1,0 +1,17 @@
+// Takes secrets out of text before it reaches a log, a report or the window.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "base/json.hpp"
+
+namespace brisal_connector_core {
+
+[[nodiscard]] std::string redact_text(std::string_view text);
+/// Redacts every string value at any depth; keys stay as they are.
+[[nodiscard]] Json redact_json(Json value);
+/// Whether the text holds a token. Pairing codes and key-word values are too vague to count.
+[[nodiscard]] bool looks_like_secret(std::string_view text);
+
+}  // namespace brisal_connector_core

@@ -1,0 +1,60 @@
+// UTF-8 text: checking, trimming, cutting and comparing. A "character" is a Unicode scalar value.
+#pragma once
+
+#include <charconv>
+#include <concepts>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brisal_connector_core {
+
+[[nodiscard]] constexpr bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
+[[nodiscard]] constexpr bool is_ascii_lower(char c) { return c >= 'a' && c <= 'z'; }
+[[nodiscard]] constexpr bool is_ascii_upper(char c) { return c >= 'A' && c <= 'Z'; }
+[[nodiscard]] constexpr bool is_ascii_alphanumeric(char c) {
+  return is_ascii_digit(c) || is_ascii_lower(c) || is_ascii_upper(c);
+}
+[[nodiscard]] constexpr char ascii_lower(char c) {
+  return is_ascii_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+[[nodiscard]] std::string ascii_lower(std::string_view text);
+[[nodiscard]] std::string ascii_upper(std::string_view text);
+[[nodiscard]] bool equals_ignoring_ascii_case(std::string_view left, std::string_view right);
+[[nodiscard]] std::string unicode_lower(std::string_view text);
+
+[[nodiscard]] bool is_valid_utf8(std::string_view bytes);
+/// Puts U+FFFD in place of every invalid sequence.
+[[nodiscard]] std::string repair_utf8(std::string_view bytes);
+
+/// Removes Unicode white space from both ends.
+[[nodiscard]] std::string_view trim(std::string_view text);
+/// Removes blanks, tabs, line feeds, form feeds and carriage returns from both ends.
+[[nodiscard]] std::string_view trim_ascii(std::string_view text);
+[[nodiscard]] bool has_white_space(std::string_view text);
+
+[[nodiscard]] std::size_t count_chars(std::string_view text);
+[[nodiscard]] std::string_view first_chars(std::string_view text, std::size_t count);
+
+/// Control characters are U+0000 to U+001F and U+007F to U+009F.
+[[nodiscard]] bool has_control_chars(std::string_view text);
+/// Drops the control characters and keeps the first `max_chars` of the rest.
+[[nodiscard]] std::string strip_control_chars(std::string_view text, std::size_t max_chars);
+
+/// Keeps empty pieces, so the result is never empty.
+[[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);
+
+/// Reads the whole text as a decimal number that fits `Integer`.
+template <std::integral Integer>
+[[nodiscard]] std::optional<Integer> parse_integer(std::string_view text) {
+  Integer number{};
+  const char* last = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), last, number);
+  if (error != std::errc() || stop != last) return std::nullopt;
+  return number;
+}
+
+}  // namespace brisal_connector_core
