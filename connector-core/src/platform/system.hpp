@@ -1,0 +1,37 @@
+// Facts about this computer, and what is named or found differently on each system.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brisal_connector_core {
+
+/// "windows" or "linux".
+extern const std::string_view os_name;
+inline constexpr std::string_view arch_name = "x86_64";
+
+/// The file name of the tunnel client, and its entry in the lock file.
+extern const std::string_view tunnel_program_name;
+extern const std::string_view tunnel_lock_entry;
+
+/// Nothing when the variable is not set or is not valid Unicode.
+std::optional<std::string> environment_variable(std::string_view name);
+
+/// `COMPUTERNAME`, or on Linux the host name.
+std::optional<std::string> computer_name();
+
+/// The system's version number (on Linux the kernel's), or "" when it cannot be found. Blocks, on
+/// Windows for as long as the command interpreter takes to answer and at most a few seconds.
+std::string windows_version();
+
+bool ollama_installed();
+
+/// Starts Ollama so that it outlives this program. A failure is not reported.
+void launch_ollama_app();
+
+/// The address from which this computer reaches the internet, or nothing without a route. No
+/// packet is sent.
+std::optional<std::string> default_route_address();
+
+}  // namespace brisal_connector_core
