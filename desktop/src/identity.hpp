@@ -1,0 +1,14 @@
+// The names under which the system and the user know the application.
+#pragma once
+
+#include <string_view>
+
+namespace brisal_ai_connector {
+
+inline constexpr std::string_view product_name = "Brisal AI Local Connector";
+/// Names the application's folders and its credentials.
+inline constexpr std::string_view app_identifier = "de.brisal.ai.connector";
+inline constexpr std::string_view link_scheme = "brisalai";
+inline constexpr std::string_view start_hidden_argument = "--hidden";
+
+}  // namespace brisal_ai_connector
