@@ -1,0 +1,49 @@
+#include "config/secret_store.hpp"
+
+namespace brisal_connector_core {
+
+SecretResult<> SecretStore::prepare_entries(const std::vector<SecretKey>&, bool) { return {}; }
+
+SecretResult<> SecretStore::set_many(const std::vector<SecretItem>& items) {
+  std::vector<std::optional<SecretText>> old_values;
+  for (const SecretItem& item : items) {
+    auto old_value = get(item.key);
+    if (!old_value) return fail(old_value);
+    old_values.push_back(std::move(*old_value));
+  }
+
+  for (std::size_t next = 0; next < items.size(); ++next) {
+    const auto written = set(items[next].key, items[next].value);
+    if (written) continue;
+    // The failed write is undone too, since it may have got half-way.
+    for (std::size_t undo = 0; undo <= next; ++undo) {
+      const SecretKey& key = items[undo].key;
+      (void)(old_values[undo] ? set(key, *old_values[undo]) : remove(key));
+    }
+    return written;
+  }
+  return {};
+}
+
+SecretResult<> SecretStore::delete_many(const std::vector<SecretKey>& keys) {
+  SecretResult<> outcome;
+  for (const SecretKey& key : keys) {
+    const auto removed = remove(key);
+    if (outcome) outcome = removed;
+  }
+  return outcome;
+}
+
+SecretResult<std::optional<SecretText>> SystemSecretStore::get(const SecretKey& key) {
+  return read_credential({service_, key.entry_name()});
+}
+
+SecretResult<> SystemSecretStore::set(const SecretKey& key, std::string_view value) {
+  return write_credential({service_, key.entry_name()}, value);
+}
+
+SecretResult<> SystemSecretStore::remove(const SecretKey& key) {
+  return delete_credential({service_, key.entry_name()});
+}
+
+}  // namespace brisal_connector_core

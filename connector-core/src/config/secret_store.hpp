@@ -1,0 +1,83 @@
+// Where every secret of the connector lives, and the names that it goes by.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "base/result.hpp"
+#include "base/secret.hpp"
+#include "platform/credentials.hpp"
+
+namespace brisal_connector_core {
+
+/// Names one entry. A site's entries are named after its `host_key`.
+class SecretKey {
+ public:
+  static SecretKey identity_ed25519() { return SecretKey("identity:ed25519"); }
+  static SecretKey identity_x25519() { return SecretKey("identity:x25519"); }
+  static SecretKey tunnel_token() { return SecretKey("tunnel:token"); }
+  static SecretKey custom_tunnel_token() { return SecretKey("tunnel:custom_token"); }
+  static SecretKey site_connector_token(const std::string& host_key) {
+    return SecretKey("site:" + host_key + ":connector_token");
+  }
+  static SecretKey site_gateway_auth(const std::string& host_key) {
+    return SecretKey("site:" + host_key + ":gateway_auth");
+  }
+
+  [[nodiscard]] const std::string& entry_name() const { return entry_name_; }
+  bool operator==(const SecretKey&) const = default;
+
+ private:
+  explicit SecretKey(std::string entry_name) : entry_name_(std::move(entry_name)) {}
+
+  std::string entry_name_;
+};
+
+struct SecretItem {
+  SecretKey key;
+  SecretText value;
+};
+
+template <class T = void>
+using SecretResult = Result<T, SecretStoreError>;
+
+/// Every operation blocks, and may run on several threads at once: call it through `offload`.
+class SecretStore {
+ public:
+  virtual ~SecretStore() = default;
+
+  /// Told at each start of every entry that the configuration can refer to. Only a store with a
+  /// vault of its own has anything to do here.
+  virtual SecretResult<> prepare_entries(const std::vector<SecretKey>& entries, bool vault_pending);
+  [[nodiscard]] virtual bool uses_vault() const { return false; }
+
+  /// Nothing when there is no such entry.
+  virtual SecretResult<std::optional<SecretText>> get(const SecretKey& key) = 0;
+  virtual SecretResult<> set(const SecretKey& key, std::string_view value) = 0;
+  /// A missing entry counts as removed.
+  virtual SecretResult<> remove(const SecretKey& key) = 0;
+
+  /// Writes in list order. When a write fails, the entries get their old state back.
+  SecretResult<> set_many(const std::vector<SecretItem>& items);
+  /// Tries every entry, and gives the first failure.
+  SecretResult<> delete_many(const std::vector<SecretKey>& keys);
+};
+
+/// The user's credential storage: the Credential Manager, or on Linux the Secret Service.
+class SystemSecretStore final : public SecretStore {
+ public:
+  /// `service` is the application's identifier.
+  explicit SystemSecretStore(std::string service) : service_(std::move(service)) {}
+
+  SecretResult<std::optional<SecretText>> get(const SecretKey& key) override;
+  SecretResult<> set(const SecretKey& key, std::string_view value) override;
+  SecretResult<> remove(const SecretKey& key) override;
+
+ private:
+  std::string service_;
+};
+
+}  // namespace brisal_connector_core
