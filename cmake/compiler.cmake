@@ -48,5 +48,5 @@ add_compile_options(
   -Werror -Wall -Wextra -Wpedantic -Wconversion -Wshadow -Wold-style-cast -Wnon-virtual-dtor
   -Wimplicit-fallthrough -Wformat=2
   -Wno-sign-conversion
-  # Leaving a field out of a designated initialiser is how a record takes its default.
-  -Wno-missing-designated-field-initializers)
+  # Leaving a field out of an initialiser is how a record takes its default.
+  -Wno-missing-field-initializers)

@@ -84,7 +84,7 @@ class File {
 /// `TooLarge`, or `Changed` when its size changes while it is being opened.
 IoResult<File> open_capped(const Path& path, std::uint64_t max_bytes);
 
-/// The content of a regular file, with the errors of `open_capped`.
+/// The content of a file. Fails with `IoError::NotRegularFile` or `TooLarge`.
 IoResult<std::string> read_capped(const Path& path, std::uint64_t max_bytes);
 
 /// The SHA-256 of a file in lower-case hexadecimal, in constant memory. `already_read` stands in

@@ -30,6 +30,8 @@ struct ProgramCall {
   std::optional<std::vector<EnvironmentVariable>> environment;
 };
 
+class WatchedProcess;
+
 /// A program without a console window or input, which ends when this object or this process does.
 class ChildProcess {
  public:
@@ -38,7 +40,7 @@ class ChildProcess {
   using LineHandler = std::function<void(std::string_view line)>;
 
   /// Blocks while the system creates the process.
-  static IoResult<ChildProcess> start(const ProgramCall& call, LineHandler on_line);
+  static IoResult<ChildProcess> start(const ProgramCall& call, const LineHandler& on_line);
 
   ChildProcess(ChildProcess&&) noexcept = default;
   ChildProcess& operator=(ChildProcess&&) = delete;
@@ -49,29 +51,28 @@ class ChildProcess {
   /// False when the system refused to end the child should this process be killed.
   bool is_bound_to_parent() const;
 
-  /// The exit code, or nothing when a signal ended the child. May be cancelled and awaited again.
+  /// The exit code, or nothing when a signal ended the child. For one waiter at a time.
   Task<std::optional<int>> wait();
 
   /// Does not wait, and does nothing once the child has ended.
   void kill();
 
  private:
-  struct State;
-  explicit ChildProcess(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  explicit ChildProcess(std::shared_ptr<WatchedProcess> process) : process_(std::move(process)) {}
 
-  std::shared_ptr<State> state_;
+  std::shared_ptr<WatchedProcess> process_;
 };
 
 struct ProgramOutput {
   std::optional<int> exit_code;
-  /// The first 64 KiB of standard output.
+  /// About the first 64 KiB of standard output, each line ended by a line feed.
   std::string output;
 };
 
 /// Runs a program to its end, or kills it at the deadline with `std::errc::timed_out`. Blocks.
 IoResult<ProgramOutput> run_program(const ProgramCall& call, std::chrono::milliseconds deadline);
 
-/// Starts a program that keeps running on its own, with our standard streams.
+/// Starts a program that keeps running on its own and shares no file or socket with us.
 IoResult<> start_detached(const ProgramCall& call);
 
 }  // namespace brisal_connector_core

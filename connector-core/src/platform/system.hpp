@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brisal_connector_core {
 
@@ -14,6 +15,13 @@ inline constexpr std::string_view arch_name = "x86_64";
 /// The file name of the tunnel client, and its entry in the lock file.
 extern const std::string_view tunnel_program_name;
 extern const std::string_view tunnel_lock_entry;
+
+/// The arguments of `main` after the program's name, in UTF-8. On Windows `argv` is in a legacy
+/// code page, so they are taken from the command line itself.
+std::vector<std::string> program_arguments(int argc, char** argv);
+
+/// Makes the standard streams pass bytes unchanged, where Windows would translate line ends.
+void use_binary_standard_streams();
 
 /// Nothing when the variable is not set or is not valid Unicode.
 std::optional<std::string> environment_variable(std::string_view name);

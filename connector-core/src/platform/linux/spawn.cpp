@@ -1,0 +1,162 @@
+#include "platform/spawn.hpp"
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <csignal>
+
+#include "platform/linux/posix.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+constexpr int first_private_descriptor = 3;
+constexpr int could_not_start = 127;
+
+struct Pipe {
+  Handle read_end;
+  Handle write_end;
+};
+
+IoResult<Pipe> make_pipe() {
+  std::array<int, 2> ends{};
+  if (::pipe2(ends.data(), O_CLOEXEC) < 0) return fail_with_errno();
+  return Pipe{Handle(ends[0]), Handle(ends[1])};
+}
+
+/// The null-terminated list of C strings that `execve` takes.
+class StringList {
+ public:
+  void add(SecretText text) {
+    text.push_back('\0');
+    pointers_.insert(pointers_.end() - 1, texts_.emplace_back(std::move(text)).data());
+  }
+  char* const* get() const { return pointers_.data(); }
+
+ private:
+  std::vector<SecretText> texts_;
+  std::vector<char*> pointers_{nullptr};
+};
+
+/// A call, prepared so that the forked child need not allocate: another thread may have held the
+/// allocator's lock at the moment of the fork.
+class Launch {
+ public:
+  explicit Launch(const ProgramCall& call) : inherits_environment_(!call.environment) {
+    arguments_.add(call.program.native());
+    for (const std::string& argument : call.arguments) arguments_.add(argument);
+    if (!call.environment) return;
+    for (const auto& [name, value] : *call.environment) {
+      SecretText assignment = name + "=";
+      assignment.append(value);
+      environment_.add(std::move(assignment));
+    }
+  }
+
+  /// Forks, lets the child `prepare` itself, and returns once it has become the program.
+  IoResult<pid_t> run(auto prepare) const {
+    const Handle nothing(::open("/dev/null", O_RDWR | O_CLOEXEC));
+    if (!nothing) return fail_with_errno();
+    // A successful exec closes this pipe; a failed one sends its errno.
+    auto report = make_pipe();
+    if (!report) return fail(report);
+
+    const pid_t id = ::fork();
+    if (id < 0) return fail_with_errno();
+    if (id == 0) {
+      for (int stream = 0; stream < first_private_descriptor; ++stream) {
+        ::dup2(descriptor(nothing), stream);
+      }
+      if (prepare()) become_program();
+      const int error = errno;
+      ::write(descriptor(report->write_end), &error, sizeof error);
+      ::_exit(could_not_start);
+    }
+
+    report->write_end = {};
+    int error = 0;
+    if (read_pipe(report->read_end, {reinterpret_cast<char*>(&error), sizeof error}) == 0)
+      return id;
+    reap({.id = static_cast<std::uint32_t>(id)});
+    return fail(std::error_code(error, std::generic_category()));
+  }
+
+ private:
+  void become_program() const {
+    // Libraries open sockets without O_CLOEXEC, and a child must not keep our listening port.
+    if (::close_range(first_private_descriptor, ~0U, CLOSE_RANGE_CLOEXEC) < 0) {
+      for (int open = first_private_descriptor; open < max_descriptors_; ++open) {
+        ::fcntl(open, F_SETFD, FD_CLOEXEC);
+      }
+    }
+    sigset_t none;
+    ::sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    ::signal(SIGPIPE, SIG_DFL);
+    ::execve(*arguments_.get(), arguments_.get(),
+             inherits_environment_ ? environ : environment_.get());
+  }
+
+  StringList arguments_;
+  StringList environment_;
+  bool inherits_environment_;
+  long max_descriptors_ = ::sysconf(_SC_OPEN_MAX);
+};
+
+}  // namespace
+
+IoResult<Spawned> spawn_supervised(const ProgramCall& call) {
+  auto output = make_pipe();
+  if (!output) return fail(output);
+  auto errors = make_pipe();
+  if (!errors) return fail(errors);
+
+  const auto id = Launch(call).run([&, parent = ::getpid()] {
+    // The parent may have died before the signal was asked for.
+    return ::prctl(PR_SET_PDEATHSIG, SIGKILL) == 0 && ::getppid() == parent &&
+           ::dup2(descriptor(output->write_end), STDOUT_FILENO) >= 0 &&
+           ::dup2(descriptor(errors->write_end), STDERR_FILENO) >= 0;
+  });
+  if (!id) return fail(id);
+  return Spawned{.id = static_cast<std::uint32_t>(*id),
+                 .bound_to_parent = true,
+                 .output = std::move(output->read_end),
+                 .errors = std::move(errors->read_end)};
+}
+
+IoResult<> start_detached(const ProgramCall& call) {
+  // The program is a grandchild, which init adopts and reaps.
+  const auto go_between = Launch(call).run([] {
+    const pid_t program = ::fork();
+    if (program > 0) ::_exit(0);
+    return program == 0 && ::setsid() >= 0;
+  });
+  if (!go_between) return fail(go_between);
+  reap({.id = static_cast<std::uint32_t>(*go_between)});
+  return {};
+}
+
+void await_end(const Spawned& child) {
+  siginfo_t ignored{};
+  despite_signals([&] { return ::waitid(P_PID, child.id, &ignored, WEXITED | WNOWAIT); });
+}
+
+std::optional<int> reap(const Spawned& child) {
+  siginfo_t end{};
+  despite_signals([&] { return ::waitid(P_PID, child.id, &end, WEXITED); });
+  if (end.si_code != CLD_EXITED) return std::nullopt;
+  return end.si_status;
+}
+
+void terminate(const Spawned& child) { ::kill(static_cast<pid_t>(child.id), SIGKILL); }
+
+std::size_t read_pipe(const Handle& pipe, std::span<char> buffer) {
+  const ssize_t count =
+      despite_signals([&] { return ::read(descriptor(pipe), buffer.data(), buffer.size()); });
+  return count < 0 ? 0 : count;
+}
+
+}  // namespace brisal_connector_core

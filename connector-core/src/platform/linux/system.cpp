@@ -1,0 +1,65 @@
+#include "platform/system.hpp"
+
+#include <sys/utsname.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <tuple>
+
+#include "base/text.hpp"
+#include "platform/process.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+/// Relative entries of `PATH` are passed over: they would name whatever folder we were started in.
+std::optional<Path> find_ollama() {
+  const std::string search_path = environment_variable("PATH").value_or("");
+  for (const std::string_view folder : split(search_path, ':')) {
+    Path program = Path(folder) / "ollama";
+    std::error_code ignored;
+    if (is_absolute_path(program) && std::filesystem::is_regular_file(program, ignored) &&
+        ::access(program.c_str(), X_OK) == 0) {
+      return program;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+constinit const std::string_view os_name = "linux";
+constinit const std::string_view tunnel_program_name = "cloudflared";
+constinit const std::string_view tunnel_lock_entry = "x86_64-unknown-linux-gnu";
+
+std::vector<std::string> program_arguments(int argc, char** argv) {
+  return {argv + std::min(argc, 1), argv + argc};
+}
+
+void use_binary_standard_streams() {}
+
+std::optional<std::string> environment_variable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (!value || !is_valid_utf8(value)) return std::nullopt;
+  return value;
+}
+
+std::optional<std::string> computer_name() {
+  utsname system{};
+  if (::uname(&system) < 0 || !is_valid_utf8(system.nodename)) return std::nullopt;
+  return system.nodename;
+}
+
+std::string windows_version() {
+  utsname system{};
+  return ::uname(&system) < 0 ? "" : repair_utf8(system.release);
+}
+
+bool ollama_installed() { return find_ollama().has_value(); }
+
+void launch_ollama_app() {
+  if (const auto program = find_ollama()) std::ignore = start_detached({*program, {"serve"}});
+}
+
+}  // namespace brisal_connector_core
