@@ -66,9 +66,9 @@ class EventLoop {
   void run_to_end(Task<> task);
   void schedule(Wait& wait);
   void schedule(Timer& timer, Instant deadline);
-  void resume_ready_tasks();
-  void fire_due_timers();
+  void turn();
   void arm_alarm();
+  void fire_due_timers();
 
   std::unique_ptr<State> state_;
 };

@@ -16,7 +16,8 @@ struct Cancelled {};
 
 class Wait;
 
-/// The reach of one cancellation. A scope with a parent is cancelled along with it.
+/// The reach of one cancellation, over one task and whatever that task awaits. A scope with a
+/// parent is cancelled along with it; scopes nest like the calls that make them.
 class CancelScope {
  public:
   explicit CancelScope(CancelScope* parent = nullptr);

@@ -36,6 +36,7 @@ class TaskGroup {
     std::coroutine_handle<> coroutine;
     CancelScope own_scope;
   };
+  /// The outermost coroutine of a spawned task, which frees itself at its end.
   struct Root;
 
   Root run(std::string_view name, Task<> task);

@@ -94,6 +94,8 @@ class Condition {
 
 inline Wait sleep_until(Instant deadline) { return {nullptr, deadline}; }
 inline Wait sleep_for(Duration duration) { return sleep_until(now() + duration); }
+/// Lets the other ready tasks run first.
+inline Wait next_turn() { return sleep_until(Instant::min()); }
 
 /// The result of a task, or nothing if it was ended early.
 template <class T>

@@ -1,0 +1,156 @@
+#include "base/text.hpp"
+
+#include <utf8proc.h>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+
+#include "base/bytes.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+constexpr std::string_view replacement_character = "\uFFFD";
+
+/// One character of a text, or one byte that begins no valid sequence.
+struct Char {
+  utf8proc_int32_t code;
+  std::string_view bytes;
+
+  [[nodiscard]] bool is_valid() const { return code >= 0; }
+  [[nodiscard]] bool is_control() const {
+    return (code >= 0 && code < 0x20) || (code >= 0x7F && code <= 0x9F);
+  }
+  [[nodiscard]] bool is_white_space() const {
+    constexpr std::array singles{0x20, 0x85, 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
+    return (code >= 0x09 && code <= 0x0D) || (code >= 0x2000 && code <= 0x200A) ||
+           std::ranges::find(singles, code) != singles.end();
+  }
+};
+
+Char take_char(std::string_view& text) {
+  utf8proc_int32_t code = -1;
+  const auto size = utf8proc_iterate(ByteView(text).data(), std::ssize(text), &code);
+  const Char taken{size > 0 ? code : -1, text.substr(0, std::max<utf8proc_ssize_t>(size, 1))};
+  text.remove_prefix(taken.bytes.size());
+  return taken;
+}
+
+bool any_char(std::string_view text, auto test) {
+  while (!text.empty()) {
+    if (std::invoke(test, take_char(text))) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string ascii_lower(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = ascii_lower(c);
+  return lower;
+}
+
+std::string ascii_upper(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) {
+    if (is_ascii_lower(c)) c = static_cast<char>(c - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool equals_ignoring_ascii_case(std::string_view left, std::string_view right) {
+  return std::ranges::equal(left, right,
+                            [](char a, char b) { return ascii_lower(a) == ascii_lower(b); });
+}
+
+std::string unicode_lower(std::string_view text) {
+  // The only letter whose lower case is two characters wherever it stands.
+  constexpr utf8proc_int32_t dotted_capital_i = 0x130;
+  std::string lower;
+  while (!text.empty()) {
+    const Char next = take_char(text);
+    if (!next.is_valid()) {
+      lower += next.bytes;
+    } else if (next.code == dotted_capital_i) {
+      lower += "i\u0307";
+    } else {
+      std::array<utf8proc_uint8_t, 4> bytes{};
+      const auto size = utf8proc_encode_char(utf8proc_tolower(next.code), bytes.data());
+      lower += ByteView(bytes).text().substr(0, size);
+    }
+  }
+  return lower;
+}
+
+bool is_valid_utf8(std::string_view bytes) {
+  return !any_char(bytes, [](const Char& next) { return !next.is_valid(); });
+}
+
+std::string repair_utf8(std::string_view bytes) {
+  if (is_valid_utf8(bytes)) return std::string(bytes);
+  std::string text;
+  while (!bytes.empty()) {
+    const Char next = take_char(bytes);
+    text += next.is_valid() ? next.bytes : replacement_character;
+  }
+  return text;
+}
+
+std::string_view trim(std::string_view text) {
+  const char* first = nullptr;
+  const char* last = nullptr;
+  while (!text.empty()) {
+    const Char next = take_char(text);
+    if (next.is_white_space()) continue;
+    if (first == nullptr) first = next.bytes.data();
+    last = text.data();
+  }
+  return first == nullptr ? text : std::string_view(first, last);
+}
+
+std::string_view trim_ascii(std::string_view text) {
+  constexpr std::string_view space = " \t\n\f\r";
+  text.remove_prefix(std::min(text.find_first_not_of(space), text.size()));
+  return text.substr(0, text.find_last_not_of(space) + 1);
+}
+
+bool has_white_space(std::string_view text) { return any_char(text, &Char::is_white_space); }
+
+std::size_t count_chars(std::string_view text) {
+  std::size_t count = 0;
+  for (; !text.empty(); ++count) take_char(text);
+  return count;
+}
+
+std::string_view first_chars(std::string_view text, std::size_t count) {
+  std::string_view rest = text;
+  for (; count > 0 && !rest.empty(); --count) take_char(rest);
+  return text.substr(0, text.size() - rest.size());
+}
+
+bool has_control_chars(std::string_view text) { return any_char(text, &Char::is_control); }
+
+std::string strip_control_chars(std::string_view text, std::size_t max_chars) {
+  std::string kept;
+  while (max_chars > 0 && !text.empty()) {
+    const Char next = take_char(text);
+    if (next.is_control()) continue;
+    kept += next.bytes;
+    --max_chars;
+  }
+  return kept;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+  std::vector<std::string_view> pieces;
+  for (auto end = text.find(separator); end != std::string_view::npos; end = text.find(separator)) {
+    pieces.push_back(text.substr(0, end));
+    text.remove_prefix(end + 1);
+  }
+  pieces.push_back(text);
+  return pieces;
+}
+
+}  // namespace brisal_connector_core

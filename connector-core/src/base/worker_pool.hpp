@@ -1,0 +1,35 @@
+// The threads behind `offload`. They start as they are needed, so that a step which blocks for
+// long (a weight file's hash, a keyring prompt) never keeps a short one waiting.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace brisal_connector_core {
+
+class WorkerPool {
+ public:
+  /// Finishes the steps that were submitted.
+  ~WorkerPool();
+
+  void submit(std::move_only_function<void()> step);
+
+ private:
+  static constexpr std::size_t max_threads = 16;
+
+  void work();
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::move_only_function<void()>> steps_;
+  std::size_t idle_ = 0;
+  bool closing_ = false;
+  std::vector<std::jthread> threads_;
+};
+
+}  // namespace brisal_connector_core
