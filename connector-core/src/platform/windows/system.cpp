@@ -13,6 +13,7 @@
 #include "base/text.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
+#include "platform/windows/banner.hpp"
 #include "platform/windows/win32.hpp"
 
 namespace brisal_connector_core {
@@ -25,16 +26,6 @@ std::optional<Path> ollama_folder() {
   const auto local_data = environment_variable("LOCALAPPDATA");
   if (!local_data) return std::nullopt;
   return path_from_utf8(*local_data) / "Programs" / "Ollama";
-}
-
-/// Takes the number out of "Microsoft Windows [Version 10.0.22631.4037]".
-std::string version_number(std::string_view banner) {
-  constexpr std::string_view label = "Version ";
-  const std::size_t at = banner.rfind(label);
-  if (at == std::string_view::npos) return "";
-  std::string_view number = banner.substr(at + label.size());
-  while (number.ends_with(']')) number.remove_suffix(1);
-  return std::string(trim(number));
 }
 
 }  // namespace
@@ -73,7 +64,7 @@ std::string windows_version() {
   const auto answer =
       run_program({Path(*system_folder) / "cmd.exe", {"/C", "ver"}}, version_deadline);
   if (!answer || answer->exit_code != 0) return "";
-  return version_number(trim(repair_utf8(answer->output)));
+  return version_in_banner(repair_utf8(answer->output));
 }
 
 bool ollama_installed() {

@@ -1,0 +1,111 @@
+// The other process of the platform tests. It does one thing, named by its first argument.
+
+#include <fmt/core.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "platform/credentials.hpp"
+#include "platform/files.hpp"
+#include "platform/folders.hpp"
+#include "platform/process.hpp"
+#include "platform/system.hpp"
+
+using namespace brisal_connector_core;
+
+namespace {
+
+using Arguments = std::span<const std::string>;
+
+void say(std::string_view text, FILE* stream = stdout) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+void say_line(std::string_view text) { say(std::string(text) + "\n"); }
+
+void stay() { std::this_thread::sleep_for(std::chrono::minutes(5)); }
+
+void say_error(SecretStoreError error) {
+  constexpr std::array names{"PlatformFailure", "NoStorageAccess", "Invalid"};
+  say_line(names.at(std::to_underlying(error)));
+}
+
+void say_outcome(const Result<void, SecretStoreError>& outcome) {
+  outcome ? say_line("done") : say_error(outcome.error());
+}
+
+void say_folder(const std::optional<Path>& folder) {
+  say_line(folder ? path_for_display(*folder) : "none");
+}
+
+void echo(Arguments words) {
+  for (const std::string& word : words) say_line(word);
+}
+
+void show_environment(Arguments names) {
+  for (const std::string& name : names) say_line(environment_variable(name).value_or("unset"));
+}
+
+/// Writes more than any pipe holds, and lines that are awkward to read.
+void chatter(Arguments /*unused*/) {
+  say(std::string(1 << 20, 'x') + "\n");
+  say("\xff\xfe\r\n\nlast without an end");
+  say("complaint\n", stderr);
+}
+
+/// Holding a lock is how a process shows the tests that it is alive.
+void hold_lock(Arguments path) {
+  auto file = File::open(path_from_utf8(path[0]), File::Mode::Update);
+  while (file && !file->try_lock()) std::this_thread::yield();
+  say_line("locked");
+  stay();
+}
+
+void supervise_lock_holder(Arguments path) {
+  const auto child = ChildProcess::start({*executable_path(), {"hold-lock", path[0]}}, say_line);
+  stay();
+}
+
+void read_one(Arguments name) {
+  const auto value = read_credential({name[0], name[1]});
+  if (!value) return say_error(value.error());
+  say_line(*value ? fmt::format("value {}", (*value)->view()) : "absent");
+}
+
+void show_folders(Arguments /*unused*/) {
+  const auto folders = app_folders("app").value();
+  for (const Path& folder : {folders.config, folders.data, folders.logs}) say_folder(folder);
+  say_folder(downloads_folder());
+}
+
+const std::map<std::string_view, void (*)(Arguments)> actions = {
+    {"echo", echo},
+    {"environment", show_environment},
+    {"chatter", chatter},
+    {"exit", [](Arguments code) { std::exit(std::stoi(code[0])); }},
+    {"stay", [](Arguments) { stay(); }},
+    {"hold-lock", hold_lock},
+    {"supervise-lock-holder", supervise_lock_holder},
+    {"read", read_one},
+    {"write", [](Arguments a) { say_outcome(write_credential({a[0], a[1]}, a[2])); }},
+    {"delete", [](Arguments a) { say_outcome(delete_credential({a[0], a[1]})); }},
+    {"folders", show_folders},
+    {"ollama-installed", [](Arguments) { say_line(ollama_installed() ? "yes" : "no"); }},
+    {"launch-ollama", [](Arguments) { launch_ollama_app(); }},
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  use_binary_standard_streams();
+  const auto arguments = program_arguments(argc, argv);
+  // Copied into Ollama's place, it leaves word of how it was started.
+  if (const Path self = *executable_path(); self.stem().string().starts_with("ollama")) {
+    const std::string words = arguments.empty() ? "" : arguments.front();
+    return write_file_atomically(self.parent_path() / "started", words) ? 0 : 1;
+  }
+  actions.at(arguments.at(0))(Arguments(arguments).subspan(1));
+}
