@@ -2,12 +2,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdlib>
 #include <thread>
 
 #include "base/event_loop.hpp"
 #include "base/guarded.hpp"
 #include "platform/files.hpp"
-#include "platform/system.hpp"
 #include "probe.hpp"
 #include "support/eventually.hpp"
 #include "support/temp_folder.hpp"
@@ -45,11 +45,11 @@ TEST_F(Process, ArgumentsArriveAsGiven) {
 }
 
 TEST_F(Process, GivenEnvironmentReplacesOurs) {
-  // Wine always adds the variables that Windows sets, such as PATH, so those prove nothing.
-  const std::string ours = environment_variable("WINELOADER") ? "WINELOADER" : "PATH";
-  EXPECT_NE(ask_probe({"environment", ours}), "unset");
+  static char assignment[] = "OURS=inherited";
+  ASSERT_EQ(putenv(assignment), 0);
+  EXPECT_EQ(ask_probe({"environment", "OURS"}), "inherited");
   const Environment given{{{"TOKEN", "ä=b c"}, {"EMPTY", ""}}};
-  EXPECT_EQ(ask_probe({"environment", "TOKEN", "EMPTY", ours}, given), "ä=b c\n\nunset");
+  EXPECT_EQ(ask_probe({"environment", "TOKEN", "EMPTY", "OURS"}, given), "ä=b c\n\nunset");
 }
 
 TEST_F(Process, ExitCodeIsReportedAndAMissingProgramIsAnError) {
