@@ -68,8 +68,8 @@ inline constexpr std::size_t unbounded_body = std::numeric_limits<std::size_t>::
 
 class CurlMulti;
 
-/// One request under way. Destroying it abandons the request and closes its connection. A call
-/// that is cancelled loses nothing, so `with_deadline` can wrap it and the caller ask again.
+/// One request under way. Destroying it abandons the request and closes its connection. A read
+/// of the head or of some bytes loses nothing when it is cancelled, so `with_deadline` can wrap it.
 class HttpExchange {
  public:
   HttpExchange(HttpExchange&&) noexcept;

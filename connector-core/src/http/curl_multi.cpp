@@ -1,0 +1,174 @@
+#include "http/curl_multi.hpp"
+
+#include <algorithm>
+#include <array>
+#include <boost/asio/ip/tcp.hpp>
+#include <cstddef>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include "base/event_loop.hpp"
+#include "base/secret.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+using boost::asio::ip::tcp;
+
+/// libcurl's allocator. Tokens, prompts and answers pass through its buffers, so each block
+/// carries its size in front and is wiped when it is freed.
+struct alignas(std::max_align_t) WipedBlock {
+  std::size_t size;
+
+  static WipedBlock* around(void* memory) { return static_cast<WipedBlock*>(memory) - 1; }
+
+  static void* allocate(std::size_t size) {
+    auto* block = static_cast<WipedBlock*>(std::malloc(sizeof(WipedBlock) + size));
+    if (!block) return nullptr;
+    block->size = size;
+    return block + 1;
+  }
+
+  static void release(void* memory) {
+    if (!memory) return;
+    wipe(memory, around(memory)->size);
+    std::free(around(memory));
+  }
+
+  static void* reallocate(void* memory, std::size_t size) {
+    void* moved = allocate(size);
+    if (moved && memory) {
+      std::memcpy(moved, memory, std::min(size, around(memory)->size));
+      release(memory);
+    }
+    return moved;
+  }
+
+  static void* allocate_zeroed(std::size_t count, std::size_t size) {
+    void* memory = allocate(count * size);
+    return memory ? std::memset(memory, 0, count * size) : nullptr;
+  }
+
+  static char* duplicate(const char* text) {
+    const std::size_t size = std::strlen(text) + 1;
+    void* copy = allocate(size);
+    return copy ? static_cast<char*>(std::memcpy(copy, text, size)) : nullptr;
+  }
+};
+
+CURLM* create_multi() {
+  static const CURLcode initialised = curl_global_init_mem(
+      CURL_GLOBAL_DEFAULT, WipedBlock::allocate, WipedBlock::release, WipedBlock::reallocate,
+      WipedBlock::duplicate, WipedBlock::allocate_zeroed);
+  CURLM* multi = initialised == CURLE_OK ? curl_multi_init() : nullptr;
+  if (!multi) throw std::runtime_error("HTTP-Client lässt sich bauen");
+  return multi;
+}
+
+}  // namespace
+
+struct CurlMulti::Socket {
+  tcp::socket socket{EventLoop::current().io()};
+  int interest = CURL_POLL_NONE;
+  std::array<bool, 3> awaiting{};
+};
+
+CurlMulti::CurlMulti() : multi_(create_multi()) {
+  curl_multi_setopt(multi_.get(), CURLMOPT_SOCKETFUNCTION, &set_interest);
+  curl_multi_setopt(multi_.get(), CURLMOPT_SOCKETDATA, this);
+  curl_multi_setopt(multi_.get(), CURLMOPT_TIMERFUNCTION, &set_timeout);
+  curl_multi_setopt(multi_.get(), CURLMOPT_TIMERDATA, this);
+}
+
+// Closing the pool calls back into the other members.
+CurlMulti::~CurlMulti() { multi_.reset(); }
+
+void CurlMulti::add(CURL* easy, TransferProgress& progress) {
+  curl_easy_setopt(easy, CURLOPT_PRIVATE, &progress);
+  curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &open_socket);
+  curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
+  curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &close_socket);
+  curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
+  if (curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) progress.outcome = CURLE_FAILED_INIT;
+  drive(CURL_SOCKET_TIMEOUT);
+}
+
+void CurlMulti::remove(CURL* easy) { curl_multi_remove_handle(multi_.get(), easy); }
+
+curl_socket_t CurlMulti::open_socket(CurlMulti* self, curlsocktype, curl_sockaddr* address) {
+  auto opened = std::make_shared<Socket>();
+  boost::system::error_code error;
+  opened->socket.open(address->family == AF_INET6 ? tcp::v6() : tcp::v4(), error);
+  if (error) return CURL_SOCKET_BAD;
+  const curl_socket_t handle = opened->socket.native_handle();
+  self->sockets_[handle] = std::move(opened);
+  return handle;
+}
+
+int CurlMulti::close_socket(CurlMulti* self, curl_socket_t handle) {
+  self->sockets_.erase(handle);
+  return 0;
+}
+
+int CurlMulti::set_interest(CURL*, curl_socket_t handle, int interest, CurlMulti* self, void*) {
+  // The only socket that is not ours is the resolver's, which libcurl also polls on its timer.
+  if (const auto found = self->sockets_.find(handle); found != self->sockets_.end()) {
+    found->second->interest = interest == CURL_POLL_REMOVE ? CURL_POLL_NONE : interest;
+    self->watch(handle);
+  }
+  return 0;
+}
+
+int CurlMulti::set_timeout(CURLM*, long milliseconds, CurlMulti* self) {
+  self->timeout_.start(milliseconds < 0 ? never : now() + std::chrono::milliseconds(milliseconds),
+                       [self] { self->drive(CURL_SOCKET_TIMEOUT); });
+  return 0;
+}
+
+void CurlMulti::watch(curl_socket_t handle) {
+  const auto found = sockets_.find(handle);
+  if (found == sockets_.end()) return;
+  const std::shared_ptr<Socket>& socket = found->second;
+  if ((socket->interest & CURL_POLL_IN) != 0) await_readiness(socket, Readiness::Readable);
+  if ((socket->interest & CURL_POLL_OUT) != 0) {
+    await_readiness(socket, Readiness::Writable);
+    // Windows reports a refused connection only this way.
+    await_readiness(socket, Readiness::Failed);
+  }
+}
+
+void CurlMulti::await_readiness(const std::shared_ptr<Socket>& socket, Readiness readiness) {
+  constexpr std::array kinds{tcp::socket::wait_read, tcp::socket::wait_write,
+                             tcp::socket::wait_error};
+  const auto index = std::to_underlying(readiness);
+  if (std::exchange(socket->awaiting[index], true)) return;
+  socket->socket.async_wait(kinds[index], [this, index, weak = std::weak_ptr(socket)](auto) {
+    // The pool owns its sockets, so one that lives proves that the pool does.
+    if (weak.expired()) return;
+    Socket& ready = *weak.lock();
+    ready.awaiting[index] = false;
+    if (ready.interest == CURL_POLL_NONE) return;
+    const curl_socket_t handle = ready.socket.native_handle();
+    drive(handle);
+    watch(handle);
+  });
+}
+
+void CurlMulti::drive(curl_socket_t handle) {
+  int count = 0;
+  curl_multi_socket_action(multi_.get(), handle, 0, &count);
+  while (const CURLMsg* message = curl_multi_info_read(multi_.get(), &count)) {
+    TransferProgress* progress = nullptr;
+    curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &progress);
+    progress->outcome = message->data.result;
+    progress->changed.notify_all();
+  }
+  // libcurl announces a time-out only when it changes, so one that rang early would be lost.
+  if (long milliseconds = -1; handle == CURL_SOCKET_TIMEOUT) {
+    curl_multi_timeout(multi_.get(), &milliseconds);
+    set_timeout(multi_.get(), milliseconds, this);
+  }
+}
+
+}  // namespace brisal_connector_core

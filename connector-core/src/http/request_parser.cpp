@@ -1,0 +1,102 @@
+// The only file that sees Beast, which is slow to compile.
+#include "http/request_parser.hpp"
+
+#include <boost/beast/http/basic_parser.hpp>
+#include <boost/beast/http/status.hpp>
+#include <limits>
+
+namespace brisal_connector_core {
+namespace {
+
+namespace http = boost::beast::http;
+using boost::beast::error_code;
+using boost::beast::string_view;
+
+/// Far more than any caller sends; it bounds what one head of tiny fields can make us allocate.
+constexpr std::size_t max_fields = 100;
+
+/// A target may be a whole URL, of which only the path and the query count.
+std::string_view without_origin(std::string_view target) {
+  const auto scheme_end = target.find("://");
+  if (target.starts_with('/') || scheme_end == std::string_view::npos) return target;
+  return target.substr(std::min(target.find_first_of("/?", scheme_end + 3), target.size()));
+}
+
+}  // namespace
+
+class RequestParser::Collector final : public http::basic_parser<true> {
+ public:
+  Collector() {
+    header_limit(max_head_bytes);
+    body_limit(std::numeric_limits<std::uint64_t>::max());
+  }
+
+  RequestHead head;
+  bool http_1_0 = false;
+  SecretText body;
+
+ private:
+  void on_request_impl(http::verb, string_view method, string_view target, int version,
+                       error_code&) override {
+    const std::string_view resource = without_origin(target);
+    const std::string_view path = resource.substr(0, resource.find('?'));
+    head.method = method;
+    head.path = path.empty() ? "/" : path;
+    head.has_query = path.size() < resource.size();
+    http_1_0 = version == 10;
+  }
+
+  void on_field_impl(http::field, string_view name, string_view value, error_code& error) override {
+    if (++fields_ > max_fields) error = http::error::header_limit;
+    // A trailer comes after the checks, so it must not join the fields that they read.
+    if (!is_header_done()) head.headers.add(name, std::string_view(value));
+  }
+
+  std::size_t on_body_impl(string_view bytes, error_code&) override {
+    body.append(bytes);
+    return bytes.size();
+  }
+
+  std::size_t on_chunk_body_impl(std::uint64_t, string_view bytes, error_code& error) override {
+    return on_body_impl(bytes, error);
+  }
+
+  void on_response_impl(int, string_view, int, error_code&) override {}
+  void on_header_impl(error_code&) override {}
+  void on_body_init_impl(const boost::optional<std::uint64_t>&, error_code&) override {}
+  void on_chunk_header_impl(std::uint64_t, string_view, error_code&) override {}
+  void on_finish_impl(error_code&) override {}
+
+  std::size_t fields_ = 0;
+};
+
+RequestParser::RequestParser() : collector_(std::make_unique<Collector>()) {}
+RequestParser::~RequestParser() = default;
+
+Result<std::size_t, ParseError> RequestParser::feed(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  error_code error;
+  const auto used = collector_->put(boost::asio::const_buffer(bytes.data(), bytes.size()), error);
+  if (error == http::error::header_limit) return fail(ParseError::HeadTooLarge);
+  if (error && error != http::error::need_more) return fail(ParseError::Malformed);
+  if (error && used == 0 && bytes.size() >= max_head_bytes) return fail(ParseError::HeadTooLarge);
+  return used;
+}
+
+bool RequestParser::has_head() const { return collector_->is_header_done(); }
+bool RequestParser::is_done() const { return collector_->is_done(); }
+const RequestHead& RequestParser::head() const { return collector_->head; }
+bool RequestParser::is_http_1_0() const { return collector_->http_1_0; }
+bool RequestParser::keep_alive() const { return collector_->keep_alive(); }
+SecretText& RequestParser::body() { return collector_->body; }
+
+std::optional<std::uint64_t> RequestParser::declared_length() const {
+  const auto length = collector_->content_length();
+  return length ? std::optional(*length) : std::nullopt;
+}
+
+std::string_view reason_phrase(std::uint16_t status) {
+  return http::obsolete_reason(http::int_to_status(status));
+}
+
+}  // namespace brisal_connector_core

@@ -1,0 +1,251 @@
+#include "http/server.hpp"
+
+#include <fmt/format.h>
+
+#include <boost/asio/ip/tcp.hpp>
+
+#include "base/event_loop.hpp"
+#include "base/log.hpp"
+#include "base/scope_exit.hpp"
+#include "base/task_group.hpp"
+#include "base/text.hpp"
+#include "http/caller.hpp"
+#include "http/request_parser.hpp"
+#include "platform/network.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using boost::system::error_code;
+
+constexpr int listen_backlog = 128;
+constexpr Duration accept_retry_delay = 50ms;
+/// Closing a socket with unread input resets it, and the caller may lose the reply with it.
+constexpr Duration drain_time = 2s;
+/// How long a shutdown waits for the requests that it had to cancel.
+constexpr Duration unwind_time = 1s;
+
+/// One request on a connection, from its first byte to the last byte of its reply.
+class Exchange final : IncomingRequest, ReplyStream {
+ public:
+  Exchange(Caller& caller, const HttpServerLimits& limits) : caller_(caller), limits_(limits) {}
+
+  Task<Result<void, ParseError>> read_head() {
+    while (!parser_.has_head()) {
+      if (const auto step = co_await parse_more(); !step) co_return step;
+    }
+    caller_.keep_watching();
+    co_return {};
+  }
+
+  Task<HttpReply> ask(const HttpHandler& handler) {
+    try {
+      co_return co_await handler(*this);
+    } catch (const std::exception& error) {
+      log_error("http", "request failed", {{"error", error.what()}});
+    }
+    co_return HttpReply{.status = 500};
+  }
+
+  /// True when the connection can take another request.
+  Task<bool> answer(HttpReply reply, bool may_keep_alive) {
+    const bool keep_alive =
+        may_keep_alive && parser_.is_done() && parser_.keep_alive() && !parser_.is_http_1_0();
+    const std::string head_text = format_head(reply, keep_alive);
+    const bool has_body = head().method != "HEAD";
+    if (!co_await send_in_time({head_text, has_body ? reply.body : std::string_view()})) {
+      co_return false;
+    }
+    if (reply.stream && has_body) {
+      co_await reply.stream(*this);
+      reply.stream = nullptr;
+      if (caller_.is_torn()) co_return false;
+      if (is_chunked() && !co_await send_in_time({"0\r\n\r\n"})) co_return false;
+    }
+    co_return keep_alive;
+  }
+
+ private:
+  const RequestHead& head() const override { return parser_.head(); }
+
+  Task<Result<SecretText, BodyError>> read_body(std::size_t max_bytes) override {
+    if (parser_.declared_length() > max_bytes) co_return fail(BodyError::TooLarge);
+    if (equals_ignoring_ascii_case(head().headers.find("Expect").value_or(""), "100-continue")) {
+      co_await caller_.send({"HTTP/1.1 100 Continue\r\n\r\n"});
+    }
+    parser_.body().reserve(parser_.declared_length().value_or(0));
+    while (!parser_.is_done()) {
+      if (!co_await parse_more()) co_return fail(BodyError::Malformed);
+      if (parser_.body().size() > max_bytes) co_return fail(BodyError::TooLarge);
+    }
+    caller_.keep_watching();
+    co_return std::move(parser_.body());
+  }
+
+  Task<> write(std::string_view bytes) override {
+    if (bytes.empty()) co_return;
+    if (!is_chunked()) co_return co_await caller_.send({bytes});
+    std::array<char, 20> size_line{};
+    char* const end = fmt::format_to(size_line.data(), "{:x}\r\n", bytes.size());
+    co_await caller_.send({std::string_view(size_line.data(), end), bytes, "\r\n"});
+  }
+
+  Task<Result<void, ParseError>> parse_more() {
+    const auto used = parser_.feed(caller_.received());
+    if (!used) co_return fail(used);
+    caller_.consume(*used);
+    if (*used == 0 && !parser_.is_done()) co_await caller_.receive_more();
+    co_return {};
+  }
+
+  Task<IfFinished<void>> send_in_time(std::array<std::string_view, 3> pieces) {
+    return with_timeout(limits_.reply_timeout, caller_.send(pieces));
+  }
+
+  /// To an HTTP/1.0 caller, closing the connection marks the end of a stream.
+  [[nodiscard]] bool is_chunked() const { return !parser_.is_http_1_0(); }
+
+  [[nodiscard]] std::string format_head(const HttpReply& reply, bool keep_alive) const {
+    std::string text = fmt::format("HTTP/1.1 {} {}\r\n", reply.status, reason_phrase(reply.status));
+    const auto add = [&](std::string_view name, const auto& value) {
+      fmt::format_to(std::back_inserter(text), "{}: {}\r\n", name, value);
+    };
+    for (const auto& [name, value] : reply.headers) add(name, value.view());
+    if (!reply.stream) add("content-length", reply.body.size());
+    if (reply.stream && is_chunked()) add("transfer-encoding", "chunked");
+    if (!keep_alive) add("connection", "close");
+    return text + "\r\n";
+  }
+
+  Caller& caller_;
+  const HttpServerLimits& limits_;
+  RequestParser parser_;
+};
+
+/// A connection's place in the queue of those that have no request in hand.
+struct Connection : detail::SelfUnlinking {
+  explicit Connection(CancelScope& parent) : scope(&parent) {}
+
+  CancelScope scope;
+};
+
+}  // namespace
+
+class HttpServer::Listener {
+ public:
+  Listener(tcp::acceptor acceptor, std::uint16_t port, HttpHandler handler, HttpServerLimits limits)
+      : acceptor_(std::move(acceptor)), port_(port), handler_(std::move(handler)), limits_(limits) {
+    tasks_.spawn("accept", accept_callers());
+  }
+
+  [[nodiscard]] std::uint16_t port() const { return port_; }
+
+  Task<> shutdown(Duration grace) {
+    error_code ignored;
+    acceptor_.close(ignored);
+    while (!unoccupied_.empty()) close_longest_unoccupied();
+    if (!co_await tasks_.join(now() + grace)) co_await tasks_.stop(now() + unwind_time);
+  }
+
+ private:
+  struct Acceptance {
+    std::optional<tcp::socket> socket;
+    Event ended;
+  };
+
+  Task<> accept_callers() {
+    while (acceptor_.is_open()) {
+      const auto acceptance = std::make_shared<Acceptance>();
+      acceptor_.async_accept([acceptance](const error_code& error, tcp::socket socket) {
+        if (!error) acceptance->socket = std::move(socket);
+        acceptance->ended.set();
+      });
+      co_await acceptance->ended.wait();
+      if (!acceptor_.is_open()) break;
+
+      if (connections_ >= limits_.max_connections || !acceptance->socket)
+        close_longest_unoccupied();
+      if (acceptance->socket) {
+        tasks_.spawn("connection", serve_connection(std::move(*acceptance->socket)));
+      } else {
+        co_await sleep_for(accept_retry_delay);
+      }
+    }
+  }
+
+  void close_longest_unoccupied() {
+    if (unoccupied_.empty()) return;
+    unoccupied_.front().scope.cancel();
+    unoccupied_.pop_front();
+  }
+
+  Task<> serve_connection(tcp::socket socket) {
+    ++connections_;
+    const ScopeExit uncount([this] { --connections_; });
+    Connection connection(co_await CurrentScope());
+    const auto caller = std::make_shared<Caller>(std::move(socket), connection.scope);
+    co_await until_cancelled(connection.scope, serve_requests(connection, *caller));
+  }
+
+  Task<> serve_requests(Connection& connection, Caller& caller) {
+    for (Duration patience = limits_.head_timeout;; patience = limits_.idle_timeout) {
+      if (!acceptor_.is_open()) co_return;
+      unoccupied_.push_back(connection);
+      if (caller.received().empty() && !co_await with_timeout(patience, caller.receive_more())) {
+        co_return;
+      }
+      Exchange exchange(caller, limits_);
+      const auto head = co_await with_timeout(limits_.head_timeout, exchange.read_head());
+      if (!head || connection.scope.cancelled()) co_return;
+
+      connection.unlink();
+      HttpReply reply;
+      if (*head) {
+        reply = co_await exchange.ask(handler_);
+      } else {
+        reply.status = head->error() == ParseError::HeadTooLarge ? 431 : 400;
+      }
+      if (!co_await exchange.answer(std::move(reply), acceptor_.is_open())) break;
+      // A caller who sends many requests ahead must not keep the others from their turn.
+      if (!caller.received().empty()) co_await next_turn();
+    }
+    unoccupied_.push_back(connection);
+    if (!caller.is_torn()) co_await with_timeout(drain_time, caller.drain());
+  }
+
+  tcp::acceptor acceptor_;
+  std::uint16_t port_;
+  HttpHandler handler_;
+  HttpServerLimits limits_;
+  std::size_t connections_ = 0;
+  detail::LinkedList<Connection> unoccupied_;
+  TaskGroup tasks_;
+};
+
+Result<HttpServer, std::error_code> HttpServer::listen(std::uint16_t port, HttpHandler handler,
+                                                       HttpServerLimits limits) {
+  try {
+    tcp::acceptor acceptor(EventLoop::current().io(), tcp::v4());
+    prepare_listener(acceptor.native_handle());
+    acceptor.bind({asio::ip::address_v4::loopback(), port});
+    acceptor.listen(listen_backlog);
+    const std::uint16_t bound = acceptor.local_endpoint().port();
+    return HttpServer(
+        std::make_unique<Listener>(std::move(acceptor), bound, std::move(handler), limits));
+  } catch (const boost::system::system_error& error) {
+    return fail(std::error_code(error.code()));
+  }
+}
+
+HttpServer::HttpServer(std::unique_ptr<Listener> listener) : listener_(std::move(listener)) {}
+HttpServer::HttpServer(HttpServer&&) noexcept = default;
+HttpServer& HttpServer::operator=(HttpServer&&) noexcept = default;
+HttpServer::~HttpServer() = default;
+
+std::uint16_t HttpServer::port() const { return listener_->port(); }
+
+Task<> HttpServer::shutdown(Duration grace) { return listener_->shutdown(grace); }
+
+}  // namespace brisal_connector_core

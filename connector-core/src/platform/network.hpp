@@ -1,0 +1,19 @@
+// Where the systems differ about sockets and proxies.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "base/url.hpp"
+
+namespace brisal_connector_core {
+
+/// Before binding: no other program may share the port, and a restart may take it again at once.
+void prepare_listener(std::uintptr_t socket);
+
+/// The proxy that the user's system settings give for this address. The usual environment
+/// variables are not meant: the HTTP client reads those by itself.
+std::optional<std::string> configured_proxy(const Url& url);
+
+}  // namespace brisal_connector_core

@@ -1,0 +1,63 @@
+#include "platform/network.hpp"
+
+#include <winsock2.h>
+
+#include <algorithm>
+
+#include "base/scope_exit.hpp"
+#include "base/text.hpp"
+#include "platform/windows/win32.hpp"
+
+// Needs the declarations of <windows.h> before it.
+#include <winhttp.h>
+
+namespace brisal_connector_core {
+namespace {
+
+std::string lower_text(const wchar_t* text) {
+  return text ? ascii_lower(repair_from_wide(text)) : "";
+}
+
+/// An entry of the exception list: a host with "*" at either end, or "<local>" for plain names.
+bool is_exception(std::string_view entry, std::string_view host) {
+  if (entry == "<local>") return !host.contains('.');
+  if (entry.starts_with('*')) return host.ends_with(entry.substr(1));
+  if (entry.ends_with('*')) return host.starts_with(entry.substr(0, entry.size() - 1));
+  return host == entry;
+}
+
+}  // namespace
+
+void prepare_listener(std::uintptr_t socket) {
+  const BOOL on = TRUE;
+  setsockopt(socket, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
+             sizeof on);
+}
+
+std::optional<std::string> configured_proxy(const Url& url) {
+  WINHTTP_CURRENT_USER_IE_PROXY_CONFIG settings{};
+  if (url.is_loopback() || !WinHttpGetIEProxyConfigForCurrentUser(&settings)) return std::nullopt;
+  const ScopeExit release([&] {
+    for (wchar_t* text :
+         {settings.lpszAutoConfigUrl, settings.lpszProxy, settings.lpszProxyBypass}) {
+      GlobalFree(text);
+    }
+  });
+
+  const std::string exceptions = lower_text(settings.lpszProxyBypass);
+  const auto covers_host = [&](std::string_view entry) {
+    return is_exception(trim(entry), url.host());
+  };
+  if (std::ranges::any_of(split(exceptions, ';'), covers_host)) return std::nullopt;
+
+  // Either one server for everything, or a list such as "http=a:80;https=b:80".
+  const std::string servers = lower_text(settings.lpszProxy);
+  for (const std::string_view entry : split(servers, ';')) {
+    const auto sides = split(trim(entry), '=');
+    const bool applies = sides.size() == 1 || sides.front() == url.scheme();
+    if (applies && !sides.back().empty()) return std::string(sides.back());
+  }
+  return std::nullopt;
+}
+
+}  // namespace brisal_connector_core

@@ -1,0 +1,57 @@
+#include "base/log.hpp"
+
+#include <gmock/gmock.h>
+
+#include "base/clock.hpp"
+#include "base/redact.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+TEST(Redact, RemovesEveryKindOfSecretAndNothingElse) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"a bac_gt_Ab-_9 b", "a [REDACTED] b", true},
+      {"BAC_GT_ABCDEF bac_gt_abc", "BAC_GT_ABCDEF bac_gt_abc", false},
+      {"Authorization:\u00A0Bearer abc, next", "Authorization:\u00A0[REDACTED], next", true},
+      {"BEARER\u2003abcd.efg== x", "[REDACTED] x", true},
+      {"bearer abcdefg", "bearer abcdefg", false},
+      {"eyJhbGciOiJ9.e30.c2ln!", "[REDACTED]!", true},
+      {"ABCD-2345 EFGH-6789\nJKMN-PQRS", "[REDACTED] [REDACTED]\n[REDACTED]", false},
+      {"xABCD-2345 abcd-2345 ABCD-2345-", "xABCD-2345 abcd-2345 ABCD-2345-", false},
+      {R"(my_token="abcdef" sig = a/b+c= code:12345)",
+       R"(my_token="[REDACTED]" sig = [REDACTED] code:12345)", false},
+  };
+  for (const auto& [text, redacted, is_secret] : cases) {
+    EXPECT_EQ(redact_text(text), redacted);
+    EXPECT_EQ(looks_like_secret(text), is_secret) << text;
+  }
+  EXPECT_EQ(write_json(redact_json(*parse_json(R"({"bac_gt_abcd":[1,{"a":"bac_ct_abcd"}]})"))),
+            R"({"bac_gt_abcd":[1,{"a":"[REDACTED]"}]})");
+}
+
+TEST(Log, WritesOneRedactedLineAnEvent) {
+  std::vector<std::string> lines;
+  set_log_output(LogFilter::standard(), [&](std::string_view line) { lines.emplace_back(line); });
+  log_info("gateway", "request",
+           {{"route", "a\"\n"}, {"n", -2}, {"ok", true}, {"v", Bare{"1.0"}}, {"token", "abcdefg"}});
+  log_debug("gateway", "too quiet");
+  log_info("http", "too quiet");
+  set_log_output(*LogFilter::parse("off"), nullptr);
+
+  ASSERT_EQ(lines.size(), 1U);
+  EXPECT_TRUE(parse_rfc3339(lines[0].substr(0, 27)));
+  EXPECT_EQ(lines[0].substr(27),
+            "  INFO gateway: request route=\"a\\\"\\n\" n=-2 ok=true v=1.0 token=\"[REDACTED]\"\n");
+}
+
+TEST(Log, TheMostSpecificDirectiveHolds) {
+  const auto filter = LogFilter::parse("tunnel=off,warn,,gateway=DEBUG").value();
+  EXPECT_TRUE(filter.admits(LogLevel::Debug, "gateway"));
+  EXPECT_FALSE(filter.admits(LogLevel::Info, "app"));
+  EXPECT_FALSE(filter.admits(LogLevel::Error, "tunnel"));
+  EXPECT_FALSE(LogFilter::parse("")->admits(LogLevel::Info, "app"));
+  EXPECT_FALSE(LogFilter::parse("info,gateway=loud"));
+}
+
+}  // namespace
+}  // namespace brisal_connector_core

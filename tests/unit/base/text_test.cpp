@@ -1,0 +1,74 @@
+#include "base/text.hpp"
+
+#include <gtest/gtest.h>
+
+#include "base/clock.hpp"
+#include "base/url.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+TEST(Text, CountsAndCutsByCharacters) {
+  EXPECT_EQ(trim("\u3000\u00A0 a b\t\u2028"), "a b");
+  EXPECT_EQ(trim(" \n"), "");
+  EXPECT_EQ(trim_ascii("\f\v a\r\n"), "\v a");
+  EXPECT_EQ(count_chars("Grüß\U0001F600"), 5U);
+  EXPECT_EQ(first_chars("Grüße", 3), "Grü");
+  EXPECT_EQ(strip_control_chars("\aä\u009Fö\x7Füx", 3), "äöü");
+  EXPECT_EQ(unicode_lower("ÄBİ"), "äbi\u0307");
+}
+
+TEST(Text, FindsAndRepairsInvalidUtf8) {
+  for (const char* broken : {"\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82", "\xF4\x90\x80\x80"}) {
+    EXPECT_FALSE(is_valid_utf8(broken));
+    EXPECT_TRUE(is_valid_utf8(repair_utf8(broken)));
+  }
+  EXPECT_EQ(repair_utf8("ä\xFFz"), "ä\uFFFDz");
+}
+
+TEST(Time, ReadsAndWritesRfc3339) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"2026-12-26T17:00:05Z", "2026-12-26T17:00:05.000000Z"},
+      {"2024-02-29t23:30:00.25-01:30", "2024-03-01T01:00:00.250000Z"},
+      {"9999-01-01T00:00:00.123456789+00:00", "9999-01-01T00:00:00.123456Z"},
+  };
+  for (const auto& [text, utc] : cases) {
+    EXPECT_EQ(format_rfc3339(parse_rfc3339(text).value(), 6), utc);
+  }
+  for (const char* text : {"2026-02-29T00:00:00Z", "2026-01-01T24:00:00Z", "2026-01-01T00:00:00"}) {
+    EXPECT_FALSE(parse_rfc3339(text)) << text;
+  }
+}
+
+TEST(Url, NormalisesAndTellsLoopbackFromLookAlikes) {
+  const std::tuple<const char*, const char*, bool> cases[] = {
+      {"HTTP://LOCALHOST:80/a/../b", "http://localhost", true},
+      {"http://0x7f.1:8080", "http://127.0.0.1:8080", true},
+      {"http://[0::1]", "http://[::1]", true},
+      {"http://127.0.0.1.example.com", "http://127.0.0.1.example.com", false},
+      {"https://127.0.0.1@Bücher.example", "https://xn--bcher-kva.example", false},
+      {"http://[::ffff:127.0.0.1]", "http://[::ffff:7f00:1]", false},
+  };
+  for (const auto& [text, origin, loopback] : cases) {
+    const Url url = Url::parse(text).value();
+    EXPECT_EQ(url.origin(), origin);
+    EXPECT_EQ(url.is_loopback(), loopback) << text;
+  }
+  for (const char* text :
+       {"", "/relative", "http://", "https://xn--a.example.com", "http://a/\xFF"}) {
+    EXPECT_FALSE(Url::parse(text)) << text;
+  }
+}
+
+TEST(Url, KeepsAnEmptyQueryApartFromNoneAndDecodesForms) {
+  EXPECT_EQ(Url::parse("http://a/?#")->query(), "");
+  EXPECT_EQ(Url::parse("http://a/?#")->fragment(), "");
+  EXPECT_EQ(Url::parse("http://a/")->query(), std::nullopt);
+  EXPECT_EQ(Url::parse("http://a/b/c")->join("../d?e")->text(), "http://a/d?e");
+  const std::vector<std::pair<std::string, std::string>> pairs{
+      {"a b", "ü=+"}, {"c", ""}, {"c", "%zz"}};
+  EXPECT_EQ(Url::parse("app://pair?a+b=%C3%BC=%2B&&c&c=%zz")->query_pairs(), pairs);
+}
+
+}  // namespace
+}  // namespace brisal_connector_core

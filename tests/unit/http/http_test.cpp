@@ -1,0 +1,200 @@
+#include <fmt/core.h>
+#include <gmock/gmock.h>
+
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/read.hpp>
+#include <boost/asio/write.hpp>
+
+#include "base/event_loop.hpp"
+#include "base/scope_exit.hpp"
+#include "base/task_group.hpp"
+#include "http/client.hpp"
+#include "http/server.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+namespace asio = boost::asio;
+using asio::ip::tcp;
+using testing::EndsWith;
+using testing::HasSubstr;
+using testing::StartsWith;
+
+constexpr std::size_t body_limit = 5'000'000;
+
+class Http : public testing::Test {
+ protected:
+  Task<HttpReply> handle(IncomingRequest& request) {
+    const RequestHead& head = request.head();
+    ++requests;
+    entered.set();
+    if (head.path == "/refuse") co_return HttpReply{.status = 401, .body = "no"};
+    if (head.path == "/throw") throw std::runtime_error("bug");
+    if (head.path == "/moved") co_return HttpReply{.status = 307, .headers = {{"Location", "/to"}}};
+    if (head.path == "/endless") {
+      co_return HttpReply{.stream = [this](ReplyStream& out) { return write_forever(out); }};
+    }
+    if (head.path == "/hold") {
+      const ScopeExit note([this] { left.set(); });
+      co_await released.wait();
+    }
+    const auto body = co_await request.read_body(body_limit);
+    if (!body) co_return HttpReply{.status = 413};
+    co_return HttpReply{.body = fmt::format("{} {}{} {}", head.method, head.path,
+                                            head.has_query ? "?" : "", body->view())};
+  }
+
+  Task<> write_forever(ReplyStream& out) {
+    const ScopeExit note([this] { left.set(); });
+    for (const std::string block(100'000, 'x');; written += block.size()) co_await out.write(block);
+  }
+
+  HttpServer listen(HttpServerLimits limits = {}) {
+    const auto handler = [this](IncomingRequest& request) { return handle(request); };
+    return HttpServer::listen(0, handler, limits).value();
+  }
+
+  std::string url(std::string_view path) const {
+    return fmt::format("http://127.0.0.1:{}{}", server.port(), path);
+  }
+
+  auto fetch(HttpRequest request, std::size_t limit = unbounded_body) {
+    return loop.run(client.fetch(std::move(request), limit));
+  }
+
+  tcp::socket connect() {
+    tcp::socket socket(blocking);
+    socket.connect({asio::ip::address_v4::loopback(), server.port()});
+    return socket;
+  }
+
+  /// Sends raw bytes, and gives all that comes back until the server closes.
+  std::string converse(tcp::socket socket, const std::string& bytes) {
+    return loop.run(offload([&] {
+      boost::system::error_code ended;
+      std::string reply;
+      asio::write(socket, asio::buffer(bytes), ended);
+      asio::read(socket, asio::dynamic_buffer(reply), ended);
+      return reply;
+    }));
+  }
+
+  EventLoop loop;
+  asio::io_context blocking;
+  Event entered, released, left;
+  int requests = 0;
+  std::size_t written = 0;
+  HttpServer server = listen();
+  HttpClient client = build_loopback_client();
+};
+
+TEST_F(Http, CarriesMegabytesBothWays) {
+  const std::string body(4'194'304, 'b');
+  const auto reply = fetch({.method = "PATCH", .url = url("/echo?"), .body = body});
+  EXPECT_TRUE(reply.value().body.view() == "PATCH /echo? " + body);
+  EXPECT_EQ(fetch({.url = url("/echo")}, 9).error(), HttpError::TooLarge);
+  EXPECT_EQ(fetch({.url = url("/throw")})->status, 500);
+  EXPECT_EQ(fetch({.method = "POST", .url = url("/echo")})->body.view(), "POST /echo ");
+}
+
+TEST_F(Http, TheServerAnswersOddAndBrokenRequests) {
+  const std::string last = " HTTP/1.1\r\nConnection: close\r\n";
+  const std::string chunked = "POST /a" + last + "Transfer-Encoding: chunked\r\n";
+  const std::tuple<std::string, const char*, const char*> cases[] = {
+      {"GET http://host?q" + last + "\r\n", "200", "GET /? "},
+      {"GET /a HTTP/1.1\r\n\r\nGET /b" + last + "\r\n", "200", "GET /b "},
+      {"GET /a HTTP/1.0\r\n\r\n", "200", "GET /a "},
+      {"HEAD /a" + last + "\r\n", "200", "\r\n\r\n"},
+      {chunked + "\r\n2\r\nab\r\n1;x\r\nc\r\n0\r\nTrailer: t\r\n\r\n", "200", "POST /a abc"},
+      {"POST /a" + last + "Expect: 100-continue\r\nContent-Length: 1\r\n\r\nz", "100", "/a z"},
+      {chunked + "\r\nnonsense\r\n", "413", ""},
+      {chunked + "\r\n500000\r\n" + std::string(0x500000, 'x'), "413", ""},
+      {"POST /a HTTP/1.1\r\nContent-Length: 5000001\r\n\r\n", "413", ""},
+      {"POST /refuse HTTP/1.1\r\nContent-Length: 900000\r\n\r\n" + std::string(900'000, 'x'), "401",
+       "no"},
+      {chunked + "Content-Length: 3\r\n\r\n", "400", ""},
+      {"\x16\x03\x01 not http\r\n\r\n", "400", ""},
+      {"GET / HTTP/1.1\r\nLong: " + std::string(70'000, 'x'), "431", ""},
+  };
+  for (const auto& [request, status, ending] : cases) {
+    const std::string reply = converse(connect(), request);
+    EXPECT_THAT(reply, StartsWith(std::string("HTTP/1.1 ") + status)) << request.substr(0, 80);
+    EXPECT_THAT(reply, EndsWith(ending)) << request.substr(0, 80);
+  }
+}
+
+TEST_F(Http, AHeadThatNeverEndsLosesItsConnection) {
+  server = listen({.head_timeout = 20ms});
+  EXPECT_EQ(converse(connect(), ""), "");
+  EXPECT_EQ(converse(connect(), "GET / HTTP/1.1\r\n"), "");
+}
+
+TEST_F(Http, ACrowdOfIdleConnectionsMakesRoomButARequestInHandStays) {
+  server = listen({.head_timeout = 1h, .max_connections = 3});
+  HttpExchange held = client.start({.url = url("/hold")});
+  loop.run(entered.wait());
+  std::vector<tcp::socket> crowd;
+  for (int count = 0; count < 8; ++count) crowd.push_back(connect());
+
+  EXPECT_EQ(converse(std::move(crowd.front()), ""), "");
+  EXPECT_EQ(fetch({.url = url("/echo")})->status, 200);
+  released.set();
+  EXPECT_EQ(loop.run(held.head())->status, 200);
+}
+
+TEST_F(Http, ACallerWhoLeavesCancelsTheHandler) {
+  {
+    const HttpExchange exchange = client.start({.url = url("/hold")});
+    loop.run(entered.wait());
+  }
+  EXPECT_TRUE(loop.run(left.wait(now() + 60s)));
+  EXPECT_EQ(fetch({.url = url("/hold"), .timeout = 20ms}).error(), HttpError::Timeout);
+}
+
+TEST_F(Http, AStreamIsHeldBackByItsReaderAndEndsWithIt) {
+  {
+    HttpExchange exchange = client.start({.url = url("/endless")});
+    ASSERT_TRUE(loop.run(exchange.head()));
+    loop.run(left.wait(now() + 200ms));
+    EXPECT_LT(written, 30'000'000U);
+    for (std::size_t read = 0; read < 40'000'000;) read += loop.run(exchange.read_some())->size();
+  }
+  EXPECT_TRUE(loop.run(left.wait(now() + 60s)));
+}
+
+TEST_F(Http, ShutdownLetsARequestFinishAndRefusesNewOnes) {
+  HttpExchange held = client.start({.url = url("/hold")});
+  loop.run(entered.wait());
+  const tcp::socket idle = connect();
+  TaskGroup stopping;
+  stopping.spawn("shutdown", server.shutdown(1h));
+  EXPECT_FALSE(loop.run(stopping.join(now())));
+
+  EXPECT_EQ(fetch({.method = "POST", .url = url("/echo")}).error(), HttpError::NotConnected);
+  released.set();
+  EXPECT_EQ(loop.run(held.head())->status, 200);
+  loop.run(held.read_all(100));
+  EXPECT_TRUE(loop.run(stopping.join()));
+}
+
+TEST_F(Http, ATakenPortCannotBeShared) { EXPECT_FALSE(HttpServer::listen(server.port(), nullptr)); }
+
+TEST_F(Http, TheClientKeepsToItsPolicy) {
+  EXPECT_EQ(fetch({.url = url("/moved")})->headers.find("location"), "/to");
+  const std::string by_name = fmt::format("http://name.invalid:{}/echo", server.port());
+  EXPECT_EQ(fetch({.url = by_name, .addresses = {"127.0.0.1"}})->status, 200);
+  EXPECT_EQ(fetch({.url = fmt::format("http://localhost:{}/", server.port())})->status, 200);
+
+  client = HttpClient({.max_redirects = 1});
+  EXPECT_THAT(fetch({.url = url("/moved")})->body.view(), HasSubstr("GET /to"));
+
+  const int before = requests;
+  EXPECT_FALSE(fetch({.url = url("/echo"), .headers = {{"A", "1\r\nInjected: 2"}}}));
+  EXPECT_FALSE(fetch({.url = "file:///etc/passwd"}));
+  client = HttpClient({.https_only = true});
+  EXPECT_FALSE(fetch({.url = url("/echo")}));
+  EXPECT_EQ(requests, before);
+}
+
+}  // namespace
+}  // namespace brisal_connector_core
