@@ -98,6 +98,14 @@ Task<T> offload(Work work) {
   co_return std::move(*result);
 }
 
+/// For work that grows with its input: a few kilobytes take less time than the trip to a worker.
+template <std::invocable Work, class T = std::invoke_result_t<Work&>>
+Task<T> offload_if_large(std::size_t input_bytes, Work work) {
+  constexpr std::size_t large = 64 << 10;
+  if (input_bytes < large) co_return work();
+  co_return co_await offload(std::move(work));
+}
+
 /// Awaits an answer that comes through a callback, from any thread. `begin` is given the callback.
 template <class T>
 Task<T> await_callback(std::invocable<std::function<void(T)>> auto begin) {

@@ -1,0 +1,42 @@
+#include "e2e/replay_cache.hpp"
+
+#include <algorithm>
+
+namespace brisal_connector_core {
+namespace {
+
+constexpr std::int64_t max_clock_offset_secs = 86400;
+constexpr std::int64_t max_skew_secs = 300;
+/// Spans the earliest stamp accepted to the latest.
+constexpr Duration retention = 600s;
+constexpr std::size_t capacity = 20000;
+
+}  // namespace
+
+void ReplayCache::set_site_clock_offset(std::int64_t seconds) {
+  clock_offset_ = std::clamp(seconds, -max_clock_offset_secs, max_clock_offset_secs);
+}
+
+bool ReplayCache::admit(std::string_view rid, std::int64_t ts) {
+  const std::int64_t site_now = clock_.now_unix() + clock_offset_;
+  if (ts < site_now - max_skew_secs || ts > site_now + max_skew_secs) return false;
+
+  const Instant now = clock_.now();
+  while (!by_expiry_.empty() && by_expiry_.front().expiry <= now) {
+    by_rid_.erase(by_expiry_.front().rid);
+    by_expiry_.pop_front();
+  }
+  // Making room by forgetting a live entry would let that request be replayed.
+  if (by_expiry_.size() >= capacity) return false;
+
+  if (const auto seen = by_rid_.find(rid); seen != by_rid_.end()) {
+    seen->second->expiry = now + retention;
+    by_expiry_.splice(by_expiry_.end(), by_expiry_, seen->second);
+    return false;
+  }
+  const auto entry = by_expiry_.insert(by_expiry_.end(), {std::string(rid), now + retention});
+  by_rid_.emplace(entry->rid, entry);
+  return true;
+}
+
+}  // namespace brisal_connector_core

@@ -1,0 +1,64 @@
+#include "gateway/auth.hpp"
+
+#include "base/text.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+constexpr Duration failure_window = 60s;
+constexpr std::size_t failure_threshold = 20;
+constexpr Duration lockout = 300s;
+
+std::optional<std::string_view> bearer_token(const HttpHeaders& headers) {
+  constexpr std::string_view scheme = "bearer ";
+  const auto value = trim_ascii(headers.find("authorization").value_or(""));
+  if (!equals_ignoring_ascii_case(value.substr(0, scheme.size()), scheme)) return std::nullopt;
+  const auto token = trim_ascii(value.substr(scheme.size()));
+  if (!is_gateway_token(token)) return std::nullopt;
+  return token;
+}
+
+}  // namespace
+
+GatewayResult<AuthContext> Authenticator::authenticate_request(const HttpHeaders& headers) {
+  const auto now_unix = clock_.now_unix();
+  const auto token = bearer_token(headers);
+  const AuthEntry* entry = token ? find_entry(*token, now_unix) : nullptr;
+  if (!entry) return fail(refuse());
+  return AuthContext{.e2e_keys = e2e_keys_for_site(*entry, now_unix),
+                     .site_id = entry->site_id,
+                     .e2e_required = entry->e2e.has_value()};
+}
+
+const AuthEntry* Authenticator::find_entry(std::string_view token, std::int64_t now_unix) const {
+  const std::string digest = sha256_hex(token);
+  const AuthEntry* match = nullptr;
+  // Every digest is compared, so that the time taken does not tell which one matched.
+  for (const AuthEntry& entry : entries_) {
+    const bool current = constant_time_equal(entry.current, digest);
+    const bool previous = entry.previous && constant_time_equal(*entry.previous, digest) &&
+                          now_unix <= entry.previous_until;
+    if ((current || previous) && !match) match = &entry;
+  }
+  return match;
+}
+
+GatewayError Authenticator::refuse() {
+  if (blocked_until_) {
+    const Duration remaining = *blocked_until_ - clock_.now();
+    if (remaining > Duration::zero()) return GatewayError::rate_limited(remaining);
+    blocked_until_.reset();
+    failures_.clear();
+  }
+  record_auth_failure();
+  return GatewayErrorCode::Unauthorized;
+}
+
+void Authenticator::record_auth_failure() {
+  const Instant now = clock_.now();
+  while (!failures_.empty() && now - failures_.front() > failure_window) failures_.pop_front();
+  failures_.push_back(now);
+  if (failures_.size() >= failure_threshold) blocked_until_ = now + lockout;
+}
+
+}  // namespace brisal_connector_core

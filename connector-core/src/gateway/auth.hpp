@@ -1,0 +1,47 @@
+// Tells the paired site from strangers, by the bearer token of a request.
+#pragma once
+
+#include <deque>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/clock.hpp"
+#include "base/crypto.hpp"
+#include "e2e/auth_record.hpp"
+#include "gateway/error.hpp"
+#include "http/headers.hpp"
+
+namespace brisal_connector_core {
+
+struct AuthContext {
+  /// The keys that the site may seal with now, the current one first.
+  std::vector<KeyBytes> e2e_keys;
+  std::optional<std::string> site_id;
+  bool e2e_required = false;
+};
+
+/// Too many failures lock out everybody who fails, but never the holder of a valid token: all
+/// callers arrive from the tunnel's one address, so a stranger could otherwise shut the site out.
+class Authenticator {
+ public:
+  explicit Authenticator(const Clock& clock) : clock_(clock) {}
+
+  void set_auth_entries(std::vector<AuthEntry> entries) { entries_ = std::move(entries); }
+
+  [[nodiscard]] GatewayResult<AuthContext> authenticate_request(const HttpHeaders& headers);
+  /// Counts towards the lock-out, and prolongs one that is running.
+  void record_auth_failure();
+
+ private:
+  [[nodiscard]] const AuthEntry* find_entry(std::string_view token, std::int64_t now_unix) const;
+  [[nodiscard]] GatewayError refuse();
+
+  const Clock& clock_;
+  std::vector<AuthEntry> entries_;
+  std::deque<Instant> failures_;
+  std::optional<Instant> blocked_until_;
+};
+
+}  // namespace brisal_connector_core
