@@ -7,6 +7,11 @@ const Json* json_member(const Json* value, std::string_view key) {
   return object ? object->if_contains(key) : nullptr;
 }
 
+const Json* json_element(const Json* value, std::size_t index) {
+  const JsonArray* array = json_array(value);
+  return array ? array->if_contains(index) : nullptr;
+}
+
 const JsonObject* json_object(const Json* value) { return value ? value->if_object() : nullptr; }
 
 const JsonArray* json_array(const Json* value) { return value ? value->if_array() : nullptr; }

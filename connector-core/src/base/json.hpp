@@ -54,6 +54,7 @@ enum class JsonStyle { Compact, Pretty };
 [[nodiscard]] inline const Json* json_member(const Json& value, std::string_view key) {
   return json_member(&value, key);
 }
+[[nodiscard]] const Json* json_element(const Json* value, std::size_t index);
 [[nodiscard]] const JsonObject* json_object(const Json* value);
 [[nodiscard]] const JsonArray* json_array(const Json* value);
 [[nodiscard]] std::optional<std::string_view> json_text(const Json* value);

@@ -18,6 +18,8 @@
 namespace brisal_connector_core {
 
 inline constexpr Duration comfy_request_timeout = 5s;
+/// The stage of an image check in which ComfyUI is asked.
+inline constexpr std::string_view comfy_stage = "comfyui";
 
 enum class SubmitFailure {
   /// No connection was made, or ComfyUI rejected the prompt: it will certainly not run.
@@ -46,7 +48,8 @@ class ComfyClient {
   Task<bool> supports_cancel() const;
   /// Whether ComfyUI says that it cancelled the prompt.
   Task<ImageResult<bool>> cancel(std::string_view prompt_id) const;
-  /// The bytes of a saved picture, declared as PNG and otherwise unchecked.
+  /// The bytes of a saved picture, declared as PNG and otherwise unchecked. The name must have
+  /// passed `is_output_png_name`, which leaves nothing in it to escape.
   Task<ImageResult<SecretText>> download_output(std::string_view filename) const;
   /// A failure names the node class and what went wrong with the exchange.
   Task<ImageCheckResult<Json>> fetch_object_info(std::string_view node_class) const;
@@ -65,5 +68,8 @@ class ComfyClient {
 
 /// A client for an endpoint that passes `check_backend_url`.
 ImageResult<ComfyClient> setup_backend_client(std::string_view endpoint);
+
+[[nodiscard]] ImageCheckDetail failed_node_check(std::string_view node_class,
+                                                 std::string_view reason);
 
 }  // namespace brisal_connector_core

@@ -16,9 +16,9 @@ namespace brisal_connector_core {
 struct PromptOutcome {
   /// The name of its one picture, which the caller has yet to check against its job. Absent when
   /// the prompt failed.
-  std::optional<std::string> filename;
+  std::optional<std::string> filename = {};
   bool interrupted = false;
-  std::optional<std::uint64_t> compute_ms;
+  std::optional<std::uint64_t> compute_ms = {};
 
   bool operator==(const PromptOutcome&) const = default;
 };
@@ -29,9 +29,10 @@ enum class QueuePlace { Absent, Pending, Running };
 ImageResult<std::optional<PromptOutcome>> read_history(const Json& reply,
                                                        std::string_view prompt_id);
 
-/// Whether one list of the reply to "/queue" names the prompt.
-ImageResult<bool> queue_field(const Json& queue, std::string_view list, std::string_view prompt_id);
+// The readers of the reply to "/queue".
 ImageResult<QueuePlace> read_queue_place(const Json& queue, std::string_view prompt_id);
+/// Unlike `read_queue_place`, it does not look further once it has found the prompt running.
+ImageResult<bool> queue_holds(const Json& queue, std::string_view prompt_id);
 ImageResult<bool> queue_is_empty(const Json& queue);
 
 /// From the start of the prompt's execution to its end, if its history's `status` tells both.

@@ -54,8 +54,10 @@ bool is_identifier(std::string_view text) {
 
 bool is_digest(std::string_view text) { return is_lower_hex(text, 2 * Sha256Digest().size()); }
 
+std::string output_name_prefix(std::string_view job_id) { return "brisal-" + std::string(job_id); }
+
 bool is_output_png_name(std::string_view name, std::string_view job_id) {
-  const std::string prefix = "brisal-" + std::string(job_id) + "_";
+  const std::string prefix = output_name_prefix(job_id) + "_";
   constexpr std::string_view suffix = "_.png";
   if (name.size() > max_output_name_bytes || !name.starts_with(prefix)) return false;
   name.remove_prefix(prefix.size());

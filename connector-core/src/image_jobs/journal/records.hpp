@@ -17,6 +17,7 @@ using UnixSeconds = std::uint64_t;
 
 inline constexpr std::uint32_t min_image_edge = 64;
 inline constexpr std::uint32_t max_image_edge = 2048;
+inline constexpr std::size_t max_picture_bytes = 20 * 1024 * 1024;
 inline constexpr std::uint64_t max_compute_ms = 86'400'000;
 
 struct Binding {
@@ -141,6 +142,8 @@ BOOST_DESCRIBE_STRUCT(ConfirmedGrant, (),
 [[nodiscard]] bool is_identifier(std::string_view text);
 /// A SHA-256 in lower-case hexadecimal.
 [[nodiscard]] bool is_digest(std::string_view text);
+/// What ComfyUI is told to begin the name of this job's picture with.
+[[nodiscard]] std::string output_name_prefix(std::string_view job_id);
 /// The name under which ComfyUI saves the picture of this job: "brisal-ID_00001_.png".
 [[nodiscard]] bool is_output_png_name(std::string_view name, std::string_view job_id);
 

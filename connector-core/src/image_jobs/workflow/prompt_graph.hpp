@@ -12,10 +12,6 @@ namespace brisal_connector_core {
 /// The node of either graph that saves the picture.
 inline constexpr std::string_view output_node_id = "60";
 
-/// The checkpoint graph's sampler and scheduler.
-inline constexpr std::string_view checkpoint_sampler = "euler";
-inline constexpr std::string_view checkpoint_scheduler = "normal";
-
 /// Refuses a request outside the recipe's limits, and a job id that is no canonical UUID.
 ImageResult<JsonObject> build_prompt_graph(const ImageWorkflow& workflow,
                                            const TextToImageSpec& spec, std::string_view job_id);

@@ -10,6 +10,8 @@
 
 namespace brisal_connector_core {
 
+inline constexpr std::string_view weight_file_suffix = ".safetensors";
+
 struct CheckpointNames {
   std::string ckpt_name;
 };
