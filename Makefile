@@ -4,7 +4,7 @@ JOBS ?= $(shell nproc)
 PRESET ?= linux
 export JOBS
 
-.PHONY: build windows test unit
+.PHONY: build windows test unit lint
 
 ## Builds the Linux programs into build/linux/bin.
 build:
@@ -16,9 +16,16 @@ windows:
 	@scripts/setup core windows node
 	@scripts/build windows
 
-## Runs every test.
+## Runs every test, or some steps of tests/steps.mk: make test [ONLY='page e2e-linux']
 test:
-	@scripts/test
+	@scripts/setup ask
+	@$(MAKE) --no-print-directory --keep-going --jobs --file tests/steps.mk $(or $(ONLY),all)
+	@echo "All passed."
+
+## Checks formatting and layering, and runs the linters.
+lint:
+	@scripts/setup core desktop windows lint node
+	@scripts/lint
 
 ## Runs the unit tests of one room: make unit ROOM=guard [PRESET=sanitize] [FILTER='Queue*']
 unit:

@@ -1,0 +1,53 @@
+# The steps of `make test`, and what each waits for. Steps that can, run side by side.
+# `make test ONLY='e2e-windows page'` runs some of them, and what they need.
+#
+# To add a step, give it a rule whose recipe is `$(step) COMMAND`, and name it under `all`.
+
+step = @scripts/step $@
+
+all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-windows windows-programs
+
+# Setting up. The first compiler runs while the rest is still being installed.
+
+setup-node:
+	$(step) scripts/setup node
+setup-linux:
+	$(step) scripts/setup core desktop unit
+setup-tools: setup-linux
+	$(step) scripts/setup windows wine browser display lint package
+setup-wine: setup-tools
+	$(step) scripts/with-wine true
+
+# Building. A build uses every core, so it gives way to the tests that run meanwhile.
+
+build-linux: setup-linux setup-node
+	$(step) nice scripts/build linux all unit-tests
+build-windows: setup-tools setup-node
+	$(step) nice scripts/build windows all unit-tests
+build-sanitize: setup-linux
+	$(step) nice scripts/build sanitize unit-tests
+
+# In a full run the builds take turns, those with the slowest tests first.
+ifeq ($(MAKECMDGOALS),all)
+build-windows: build-linux
+build-sanitize: build-windows
+endif
+
+# Testing.
+
+style: setup-tools setup-node
+	$(step) scripts/lint quick
+page: setup-tools setup-node
+	$(step) npm run test:page
+unit-linux: build-linux
+	$(step) scripts/run-unit-tests linux
+unit-sanitize: build-sanitize
+	$(step) scripts/run-unit-tests sanitize
+unit-windows: build-windows setup-wine
+	$(step) scripts/with-wine scripts/run-unit-tests windows
+e2e-linux: build-linux
+	$(step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
+e2e-windows: build-windows setup-wine
+	$(step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
+windows-programs: build-windows
+	$(step) scripts/check-windows-programs build/windows/bin/*.exe
