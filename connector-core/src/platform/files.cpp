@@ -71,6 +71,16 @@ IoResult<std::string> File::read_exactly(std::uint64_t offset, std::size_t count
   return bytes;
 }
 
+bool is_missing(const Path& path) {
+  const auto info = file_info(path);
+  return !info && is_not_found(info.error());
+}
+
+bool is_link(const Path& path) {
+  const auto info = file_info(path);
+  return info && info->kind == FileKind::Link;
+}
+
 IoResult<File> open_capped(const Path& path, std::uint64_t max_bytes) {
   const auto before = file_info(path);
   if (!before) return fail(before);

@@ -41,6 +41,12 @@ struct FileInfo {
 
 IoResult<FileInfo> file_info(const Path& path);
 
+/// False also when the entry cannot be examined.
+inline bool entry_exists(const Path& path) { return file_info(path).has_value(); }
+/// True only when the entry is known not to exist.
+bool is_missing(const Path& path);
+bool is_link(const Path& path);
+
 /// An open regular file. Others may still read, write, rename and delete it.
 class File {
  public:

@@ -1,15 +1,15 @@
 #include "image_jobs/journal/snapshot.hpp"
 
 #include <algorithm>
-#include <limits>
+#include <set>
 
 namespace brisal_connector_core {
 namespace {
 
 constexpr std::uint8_t first_schema_with_grants = 2;
 
-std::set<std::string> ids_where(const Snapshot& snapshot, bool (*wanted)(const Job&)) {
-  std::set<std::string> ids;
+JobIds ids_where(const Snapshot& snapshot, bool (*wanted)(const Job&)) {
+  JobIds ids;
   for (const auto& [id, job] : snapshot.jobs) {
     if (wanted(job)) ids.insert(id);
   }
@@ -48,11 +48,11 @@ const ImageGrant* Snapshot::grant_of(const Binding& binding) const {
   return found == grants.end() ? nullptr : &found->second;
 }
 
-std::set<std::string> Snapshot::running_ids() const {
+JobIds Snapshot::running_ids() const {
   return ids_where(*this, [](const Job& job) { return job.holds_capacity(); });
 }
 
-std::set<std::string> Snapshot::queued_ids() const {
+JobIds Snapshot::queued_ids() const {
   return ids_where(*this, [](const Job& job) { return job.state == JobState::Queued; });
 }
 
@@ -68,15 +68,6 @@ ImageResult<> validate_snapshot(const Snapshot& snapshot) {
   const bool valid = snapshot.schema >= 1 && snapshot.schema <= journal_schema &&
                      tombstones_valid(snapshot) && grants_valid(snapshot) && jobs_valid(snapshot);
   if (!valid) return fail(ImageErrorCode::JournalInvalid);
-  return {};
-}
-
-ImageResult<> move_job(Job& job, JobState state) {
-  if (job.revision == std::numeric_limits<std::uint64_t>::max()) {
-    return fail(ImageErrorCode::JournalInvalid);
-  }
-  ++job.revision;
-  job.state = state;
   return {};
 }
 

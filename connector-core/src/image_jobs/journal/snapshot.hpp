@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <set>
 #include <string>
 #include <string_view>
 
+#include "guard/machine_guard.hpp"
 #include "image_jobs/journal/records.hpp"
 
 namespace brisal_connector_core {
@@ -30,8 +30,8 @@ struct Snapshot {
   /// Null when the binding has no grant, lasting or not.
   [[nodiscard]] const ImageGrant* grant_of(const Binding& binding) const;
   /// The ids of the jobs that hold capacity.
-  [[nodiscard]] std::set<std::string> running_ids() const;
-  [[nodiscard]] std::set<std::string> queued_ids() const;
+  [[nodiscard]] JobIds running_ids() const;
+  [[nodiscard]] JobIds queued_ids() const;
 
   bool operator==(const Snapshot&) const = default;
   static constexpr RecordRules rules{.defaulted = "tombstones grants", .closed = true};
@@ -41,8 +41,5 @@ BOOST_DESCRIBE_STRUCT(Snapshot, (), (schema, tombstones, jobs, grants))
 [[nodiscard]] std::string serialize_snapshot(const Snapshot& snapshot);
 [[nodiscard]] ImageResult<Snapshot> parse_snapshot(std::string_view bytes);
 [[nodiscard]] ImageResult<> validate_snapshot(const Snapshot& snapshot);
-
-/// Gives a job of a snapshot a new state and the next revision.
-[[nodiscard]] ImageResult<> move_job(Job& job, JobState state);
 
 }  // namespace brisal_connector_core

@@ -1,0 +1,28 @@
+// The one way to open the journal for writing, which mends what an interrupted run left behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "image_jobs/journal/journal.hpp"
+
+namespace brisal_connector_core {
+
+/// Takes over only a store that has no marker, or this installation's for this directory.
+struct AutomaticRecovery {};
+
+/// Takes over any connector's store, provided that it is still as the user reviewed it, and keeps
+/// a backup.
+struct ConfirmedRecovery {
+  /// The `store_fingerprint` that the user was shown.
+  std::string fingerprint;
+};
+
+using RecoveryMode = std::variant<AutomaticRecovery, ConfirmedRecovery>;
+
+/// Blocks. `installation` is the connector's id.
+ImageResult<JournalHandle> recover_image_store(const Path& directory, const RecoveryMode& mode,
+                                               std::string_view installation);
+
+}  // namespace brisal_connector_core

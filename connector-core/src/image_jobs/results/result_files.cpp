@@ -1,0 +1,196 @@
+#include "image_jobs/results/result_files.hpp"
+
+#include <algorithm>
+
+#include "base/crypto.hpp"
+#include "base/encoding.hpp"
+#include "base/scope_exit.hpp"
+#include "platform/files.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+using enum ImageErrorCode;
+
+constexpr std::string_view picture_name = "output.png";
+constexpr std::string_view manifest_name = "manifest.json";
+constexpr std::string_view staging_prefix = ".tmp-image-";
+constexpr std::uint64_t max_manifest_bytes = 4096;
+constexpr std::uint64_t max_results_bytes = 256 << 20;
+constexpr std::size_t max_result_dirs = 512;
+constexpr std::size_t max_result_files = 2048;
+
+/// The content of manifest.json.
+struct Stored {
+  std::string source;
+  ResultManifest manifest;
+
+  static constexpr RecordRules rules{.closed = true};
+};
+BOOST_DESCRIBE_STRUCT(Stored, (), (source, manifest))
+
+/// A real directory, with no link on the way to it.
+bool is_canonical_dir(const Path& path) {
+  const auto info = file_info(path);
+  return info && info->kind == FileKind::Directory && canonical_path(path) == path;
+}
+
+ImageResult<std::vector<Path>> list_canonical_dir(const Path& path, std::size_t max_entries) {
+  if (!is_canonical_dir(path)) return fail(JournalInvalid);
+  auto entries = list_dir(path, max_entries + 1);
+  if (!entries || entries->size() > max_entries) return fail(JournalInvalid);
+  return std::move(*entries);
+}
+
+ImageResult<Path> result_dir_path(const Path& results, std::string_view job_id) {
+  if (!is_canonical_dir(results) || !is_canonical_uuid(job_id)) return fail(JournalInvalid);
+  return results / job_id;
+}
+
+/// Nothing unless it is a regular file that a result could hold.
+std::optional<std::uint64_t> result_file_size(const Path& path) {
+  const auto info = file_info(path);
+  if (!info || !open_capped(path, max_picture_bytes)) return std::nullopt;
+  return info->size;
+}
+
+bool picture_matches(const Path& path, const ResultManifest& manifest) {
+  const auto file = open_capped(path, max_picture_bytes);
+  if (!file) return false;
+  const auto info = file->info();
+  return info && info->size == manifest.bytes && sha256_of_file(*file) == manifest.sha256;
+}
+
+ImageResult<> publish_result(const Path& results, const Stored& stored, std::string_view picture) {
+  const auto dir = result_dir_path(results, stored.manifest.job_id);
+  if (!dir) return fail(dir);
+  const auto staging = create_temp_dir(results, staging_prefix);
+  if (!staging) return fail(JournalInvalid);
+  ScopeExit discard([&] { std::ignore = remove_tree(*staging); });
+
+  if (!write_new_file(*staging / picture_name, picture) ||
+      !write_new_file(*staging / manifest_name, encode_json(stored))) {
+    return fail(JournalInvalid);
+  }
+  if (const auto renamed = rename_new(*staging, *dir); !renamed) {
+    return fail(renamed.error() == std::errc::file_exists ? JobConflict : JournalInvalid);
+  }
+  discard.dismiss();
+  return {};
+}
+
+ImageResult<> remove_if_only_result_files(const Path& dir) {
+  const auto files = list_canonical_dir(dir, 2);
+  if (!files) return fail(files);
+  const auto is_result_file = [](const Path& file) {
+    const Path name = file.filename();
+    return (name == picture_name || name == manifest_name) && result_file_size(file);
+  };
+  const auto remove = [](const Path& file) { return remove_file(file).has_value(); };
+  const bool removed = std::ranges::all_of(*files, is_result_file) &&
+                       std::ranges::all_of(*files, remove) && remove_empty_dir(dir);
+  if (!removed) return fail(JournalInvalid);
+  return {};
+}
+
+}  // namespace
+
+ImageResult<ResultManifest> store_result(const Path& results, const Job& job,
+                                         const ImageWorkflow& active, std::string_view picture) {
+  const auto used = measure_results(results);
+  if (!used) return fail(used);
+  if (*used + picture.size() + max_manifest_bytes > max_results_bytes) return fail(JournalInvalid);
+  auto source = result_source_digest(job);
+  if (!source) return fail(source);
+
+  const Stored stored{std::move(*source),
+                      new_manifest(job, active, picture.size(), sha256_hex(picture))};
+  if (const auto published = publish_result(results, stored, picture); !published) {
+    return fail(published);
+  }
+  return stored.manifest;
+}
+
+ImageResult<std::optional<ResultManifest>> load_verified_result(const Path& results, const Job& job,
+                                                                const ImageWorkflow& active) {
+  const auto dir = result_dir_path(results, job.id);
+  if (!dir) return fail(dir);
+  if (is_missing(*dir)) return std::nullopt;
+  if (!is_canonical_dir(*dir)) return fail(JournalInvalid);
+
+  const auto text = read_capped(*dir / manifest_name, max_manifest_bytes);
+  auto stored = text ? decode_json<Stored>(*text) : std::nullopt;
+  if (!stored) return fail(JournalInvalid);
+  const auto source = result_source_digest(job);
+  if (!source) return fail(source);
+  if (stored->source != *source || !manifest_matches_job(stored->manifest, job, active)) {
+    return fail(JobConflict);
+  }
+  if (!picture_matches(*dir / picture_name, stored->manifest)) return fail(JournalInvalid);
+  return std::move(stored->manifest);
+}
+
+ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
+                                           const ImageWorkflow& active, std::string_view revision,
+                                           std::uint64_t offset) {
+  if (!is_digest(revision) || offset % result_chunk_bytes != 0) return fail(InputInvalid);
+  const auto stored = load_verified_result(results, job, active);
+  if (!stored) return fail(stored);
+  if (!*stored) return fail(JobStateInvalid);
+  const ResultManifest& manifest = **stored;
+  if (manifest.revision != revision) return fail(JobConflict);
+  if (offset >= manifest.bytes) return fail(InputInvalid);
+
+  const auto file = open_capped(results / job.id / picture_name, max_picture_bytes);
+  if (!file) return fail(JournalInvalid);
+  const auto piece =
+      file->read_exactly(offset, std::min(manifest.bytes - offset, result_chunk_bytes));
+  if (!piece) return fail(JournalInvalid);
+  return ResultChunk{.job_id = job.id,
+                     .revision = manifest.revision,
+                     .offset = offset,
+                     .next_offset = offset + piece->size(),
+                     .sha256 = sha256_hex(*piece),
+                     .data = to_base64(*piece, Base64::StandardPadded)};
+}
+
+ImageResult<std::uint64_t> measure_results(const Path& results) {
+  const auto dirs = list_canonical_dir(results, max_result_dirs);
+  if (!dirs) return fail(dirs);
+  std::size_t files_left = max_result_files;
+  std::uint64_t total = 0;
+  for (const Path& dir : *dirs) {
+    const auto files = list_canonical_dir(dir, files_left);
+    if (!files) return fail(files);
+    files_left -= files->size();
+    for (const Path& file : *files) {
+      const auto size = result_file_size(file);
+      if (!size) return fail(JournalInvalid);
+      total += *size;
+    }
+  }
+  if (total > max_results_bytes) return fail(JournalInvalid);
+  return total;
+}
+
+ImageResult<> remove_result_dir(const Path& results, std::string_view job_id) {
+  const auto dir = result_dir_path(results, job_id);
+  if (!dir) return fail(dir);
+  if (is_missing(*dir)) return {};
+  return remove_if_only_result_files(*dir);
+}
+
+ImageResult<> remove_staging_dirs(const Path& results) {
+  if (!is_canonical_dir(results)) return fail(JournalInvalid);
+  const auto entries = list_dir(results);
+  if (!entries) return fail(JournalInvalid);
+  for (const Path& entry : *entries) {
+    const auto name = path_to_utf8(entry.filename());
+    if (!name) return fail(JournalInvalid);
+    if (!name->starts_with(staging_prefix)) continue;
+    if (const auto removed = remove_if_only_result_files(entry); !removed) return removed;
+  }
+  return {};
+}
+
+}  // namespace brisal_connector_core
