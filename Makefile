@@ -18,7 +18,6 @@ windows:
 
 ## Runs every test, or some steps of tests/steps.mk: make test [ONLY='page e2e-linux']
 test:
-	@scripts/setup ask
 	@$(MAKE) --no-print-directory --keep-going --jobs --file tests/steps.mk $(or $(ONLY),all)
 	@echo "All passed."
 

@@ -9,12 +9,17 @@ all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-windows wind
 
 # Setting up. The first compiler runs while the rest is still being installed.
 
+linux_groups = core desktop unit
+tool_groups = windows wine browser display lint package
+
+rights:
+	@scripts/setup --rights-only $(linux_groups) $(tool_groups)
 setup-node:
 	$(step) scripts/setup node
-setup-linux:
-	$(step) scripts/setup core desktop unit
+setup-linux: rights
+	$(step) scripts/setup $(linux_groups)
 setup-tools: setup-linux
-	$(step) scripts/setup windows wine browser display lint package
+	$(step) scripts/setup $(tool_groups)
 setup-wine: setup-tools
 	$(step) scripts/with-wine true
 
