@@ -10,7 +10,6 @@
 
 namespace brisal_connector_core {
 
-inline constexpr std::uint64_t max_picture_bytes = 20 << 20;
 inline constexpr std::uint64_t result_chunk_bytes = 65'536;
 
 struct ResultManifest {
