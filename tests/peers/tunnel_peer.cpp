@@ -1,0 +1,79 @@
+// Stands in for the tunnel client. It carries no traffic: it notes how it was started, talks as
+// the real one does, and answers on its metrics port.
+//
+// Its environment is cleared, so tests speak to it through its home folder. It adds a line to
+// "launches.jsonl" there, is not ready while "offline" exists, and exits at once while "crash"
+// does. A request for "/exit" ends it too.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "base/event_loop.hpp"
+#include "base/record.hpp"
+#include "base/text.hpp"
+#include "http/server.hpp"
+#include "platform/files.hpp"
+#include "platform/system.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+constexpr int crash_status = 3;
+constexpr std::size_t more_than_a_pipe_holds = 256 * 1024;
+
+struct Launch {
+  std::vector<std::string> arguments;
+  std::vector<std::string> variables;
+  std::string token;
+  std::uint16_t metrics_port = 0;
+};
+BOOST_DESCRIBE_STRUCT(Launch, (), (arguments, variables, token, metrics_port))
+
+Path in_home(std::string_view name) {
+  return path_from_utf8(environment_variable("USERPROFILE").value()) / name;
+}
+
+Launch describe_launch(std::vector<std::string> arguments, char** environment) {
+  Launch launch{.token = environment_variable("TUNNEL_TOKEN").value_or("")};
+  for (; *environment; ++environment) launch.variables.emplace_back(split(*environment, '=')[0]);
+  const std::string& address = *std::next(std::ranges::find(arguments, "--metrics"));
+  launch.metrics_port = parse_integer<std::uint16_t>(split(address, ':').back()).value();
+  launch.arguments = std::move(arguments);
+  return launch;
+}
+
+/// A reader that gives up at the broken line leaves this program stuck before it ever listens.
+void talk(const Launch& launch) {
+  const std::string lines = "WRN \xff\xfe is no text\n" + std::string(more_than_a_pipe_holds, '.') +
+                            "\nERR cannot parse " + launch.token +
+                            "\nINF Registered tunnel connection connIndex=0\n";
+  std::fputs(lines.c_str(), stderr);
+}
+
+Task<HttpReply> answer(IncomingRequest& request) {
+  if (request.head().path == "/exit") std::_Exit(crash_status);
+  if (file_info(in_home("offline"))) {
+    co_return HttpReply{.status = 503, .body = R"({"status":503,"readyConnections":0})"};
+  }
+  co_return HttpReply{.body = R"({"status":200,"readyConnections":4})"};
+}
+
+Task<int> run(Launch launch) {
+  File::open(in_home("launches.jsonl"), File::Mode::Append)
+      ->write(encode_json(launch) + "\n")
+      .value();
+  if (file_info(in_home("crash"))) co_return crash_status;
+  talk(launch);
+  const auto server = HttpServer::listen(launch.metrics_port, answer);
+  if (server) co_await sleep_until(never);
+  co_return EXIT_FAILURE;
+}
+
+}  // namespace
+}  // namespace brisal_connector_core
+
+int main(int argc, char** argv, char** environment) {
+  using namespace brisal_connector_core;
+  EventLoop loop;
+  return loop.run(run(describe_launch(program_arguments(argc, argv), environment)));
+}

@@ -1,0 +1,183 @@
+#include <gmock/gmock.h>
+
+#include "base/crypto.hpp"
+#include "base/event_loop.hpp"
+#include "base/record.hpp"
+#include "endpoint/tunnel_slot.hpp"
+#include "platform/files.hpp"
+#include "platform/system.hpp"
+#include "support/temp_folder.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+using enum TunnelError;
+using enum TunnelState;
+
+TEST(Backoff, DoublesUpToTheMaximumWithinAFifth) {
+  Backoff backoff(5s, 900s);
+  std::set<Duration> at_maximum;
+  for (int attempt = 0; attempt < 200; ++attempt) {
+    const Duration nominal = attempt < 8 ? 5s * (1 << attempt) : 900s;
+    const Duration delay = backoff.next_delay();
+    EXPECT_GE(delay, nominal * 4 / 5) << attempt;
+    EXPECT_LE(delay, nominal * 6 / 5) << attempt;
+    if (nominal == 900s) at_maximum.insert(delay);
+  }
+  EXPECT_LT(*at_maximum.begin(), 850s);
+  EXPECT_GT(*at_maximum.rbegin(), 950s);
+  backoff.reset();
+  EXPECT_LE(backoff.next_delay(), 6s);
+}
+
+TEST(TunnelLog, SortsLinesByTheFirstRuleThatMatches) {
+  using enum TunnelEvent;
+  const std::pair<std::string_view, std::optional<TunnelEvent>> cases[] = {
+      {"INF Registered tunnel connection", ConnectionRegistered},
+      {"INF UNREGISTERED tunnel connection", ConnectionLost},
+      {"12:00 ERR Connection terminated: unauthorized", ConnectionLost},
+      {"12:00 ERR Unauthorized", CredentialRejected},
+      {"Invalid tunnel secret", CredentialRejected},
+      {"the Token is invalid", CredentialRejected},
+      {"12:00 ERR dial failed", Error},
+      {"Error: dial failed", Error},
+      {"time=0 level=error", Error},
+      {"INF token loaded, no terror", std::nullopt},
+      {"ERR \xff", std::nullopt},
+  };
+  for (const auto& [line, event] : cases) EXPECT_EQ(classify_cloudflared_line(line), event) << line;
+}
+
+TEST(TunnelBinary, MustMatchItsEntryInTheLockFile) {
+  const TempFolder folder;
+  const Path binary = folder / "client";
+  const Path lock = folder / "lock.json";
+  const std::string digest = sha256_hex("program");
+  const auto verify = [&](const Path& path, std::string_view entry, const std::string& expected) {
+    put_file(lock, write_json({{"version", "1"}, {"sha256", JsonObject{{entry, expected}}}}));
+    return verify_packaged_tunnel(path, lock);
+  };
+
+  put_file(binary, "program");
+  EXPECT_EQ(verify_packaged_tunnel(binary, lock).error(), TunnelBinaryMissing);
+  EXPECT_EQ(verify(binary, tunnel_lock_entry, " " + ascii_upper(digest) + "\n")->digest, digest);
+  EXPECT_EQ(verify(binary, "another-target", digest).error(), TunnelBinaryUnverified);
+  EXPECT_EQ(verify(binary, tunnel_lock_entry, sha256_hex("other")).error(), TunnelBinaryUnverified);
+  EXPECT_EQ(verify(folder.path(), tunnel_lock_entry, digest).error(), TunnelBinaryUnverified);
+  EXPECT_EQ(verify(folder / "absent", tunnel_lock_entry, digest).error(), TunnelBinaryMissing);
+  put_file(lock, "{");
+  EXPECT_EQ(verify_packaged_tunnel(binary, lock).error(), TunnelBinaryUnverified);
+}
+
+struct Launch {
+  std::vector<std::string> arguments;
+  std::string token;
+  std::uint16_t metrics_port = 0;
+};
+BOOST_DESCRIBE_STRUCT(Launch, (), (arguments, token, metrics_port))
+
+class Tunnel : public testing::Test {
+ protected:
+  TunnelLauncher copy_of_the_peer() const {
+    const Path copy = folder / tunnel_program_name;
+    std::filesystem::copy_file(TUNNEL_PEER, copy);
+    return {measure_tunnel_binary(copy).value(), home};
+  }
+
+  Task<> reach(TunnelStatus wanted) {
+    const Instant deadline = now() + 60s;
+    while (std::ranges::count(history, wanted) == 0) {
+      if (!co_await changed.wait(deadline)) throw std::runtime_error("the status never came");
+    }
+  }
+
+  std::vector<Launch> launches() const {
+    std::vector<Launch> all;
+    const std::string text = file_content(home / "launches.jsonl");
+    for (const std::string_view line : split(text, '\n')) {
+      if (const auto launch = decode_json<Launch>(line)) all.push_back(*launch);
+    }
+    return all;
+  }
+
+  bool answers(const Launch& launch, const std::string& path = "/ready") {
+    const std::string url = "http://127.0.0.1:" + std::to_string(launch.metrics_port) + path;
+    return loop.run(build_loopback_client().fetch({.url = url}, unbounded_body)).has_value();
+  }
+
+  EventLoop loop;
+  TempFolder folder;
+  Path home = folder / "home";
+  std::vector<TunnelStatus> history;
+  Condition changed;
+  TunnelSlot slot{copy_of_the_peer(),
+                  {.ready_interval = 10ms, .backoff_base = 10ms, .backoff_max = 40ms},
+                  [this] {
+                    history.push_back(slot.status());
+                    changed.notify_all();
+                  }};
+};
+
+TEST_F(Tunnel, StartsTheClientWithAnEmptyConfigurationAndStopsIt) {
+  const Path config = home / "cloudflared-empty.yml";
+  put_file(config, "url: http://localhost:22\n");
+  loop.run(slot.start_tunnel("first"));
+  EXPECT_EQ(slot.status(), TunnelStatus{Connecting});
+  loop.run(reach({Connected}));
+
+  const Launch launch = launches().at(0);
+  EXPECT_EQ(launch.token, "first");
+  EXPECT_THAT(launch.arguments,
+              testing::ElementsAre("tunnel", "--no-autoupdate", "--config", *path_to_utf8(config),
+                                   "--metrics", "127.0.0.1:" + std::to_string(launch.metrics_port),
+                                   "--loglevel", "info", "run"));
+  EXPECT_EQ(file_content(config), "# Brisal AI Local Connector: absichtlich leer\n");
+
+  loop.run(slot.stop_tunnel({Disabled}));
+  EXPECT_FALSE(answers(launch));
+  EXPECT_EQ(history, (std::vector<TunnelStatus>{{Connecting}, {Connected}, {Disabled}}));
+}
+
+TEST_F(Tunnel, FollowsReadinessAndRestartsAClientThatExits) {
+  loop.run(slot.start_tunnel("token"));
+  loop.run(reach({Connected}));
+  history.clear();
+  put_file(home / "offline", "");
+  loop.run(reach({Connecting}));
+
+  ASSERT_TRUE(remove_file(home / "offline"));
+  answers(launches().at(0), "/exit");
+  loop.run(reach({Connected, std::nullopt, 1}));
+  EXPECT_THAT(history, testing::Contains(TunnelStatus{Disconnected, TunnelExited, 1}));
+}
+
+TEST_F(Tunnel, EndsTheOldClientBeforeItStartsANewOne) {
+  loop.run(slot.start_tunnel("first"));
+  loop.run(reach({Connected}));
+  history.clear();
+  loop.run(slot.start_tunnel("second"));
+  EXPECT_FALSE(answers(launches().at(0)));
+  loop.run(reach({Connected}));
+  EXPECT_EQ(launches().at(1).token, "second");
+}
+
+TEST_F(Tunnel, TriesAgainAfterAFailedSpawnWithoutCountingARestart) {
+  put_file(home, "a file in the folder's place");
+  loop.run(slot.start_tunnel("token"));
+  loop.run(reach({Disconnected, TunnelSpawnFailed}));
+  ASSERT_TRUE(remove_file(home));
+  loop.run(reach({Connected, std::nullopt, 0}));
+}
+
+TEST_F(Tunnel, SaysSoWhenThereIsNoClientToRun) {
+  TunnelSlot without_launcher(std::nullopt, {}, [] {});
+  loop.run(without_launcher.start_tunnel("token"));
+  EXPECT_EQ(without_launcher.status(), (TunnelStatus{Disconnected, TunnelBinaryMissing}));
+
+  ASSERT_TRUE(remove_file(folder / tunnel_program_name));
+  loop.run(slot.start_tunnel("token"));
+  loop.run(reach({Disconnected, TunnelBinaryMissing}));
+}
+
+}  // namespace
+}  // namespace brisal_connector_core
