@@ -182,7 +182,8 @@ Task<SiteResult<Json>> fetch_index(const Url& site, const std::string& rest_base
     const auto reply = co_await exchange("GET", *url, {}, {}, max_index_bytes);
     if (!reply) co_return fail(reply);
     if (reply->is_success()) {
-      co_return co_await offload([&] { return parse_json(reply->body).value_or(Json()); });
+      co_return co_await offload_if_large(reply->body.size(),
+                                          [&] { return parse_json(reply->body).value_or(Json()); });
     }
     if (!is_redirect(*reply)) co_return Json();
     const auto location = reply->headers.find("Location");

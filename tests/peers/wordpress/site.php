@@ -19,15 +19,16 @@ define('WP_ACCESSIBLE_HOSTS', '127.0.0.1');
 define('DISABLE_WP_CRON', true);
 $table_prefix = 'wp_';
 
-[, $action, $argument] = PHP_SAPI === 'cli' ? $argv + [2 => ''] : null;
-if ($action === 'install') {
+// WordPress uses and unsets globals with the plainer names.
+[, $owner_action, $owner_argument] = PHP_SAPI === 'cli' ? $argv + [2 => ''] : null;
+if ($owner_action === 'install') {
     define('WP_INSTALLING', true);
     (new mysqli('localhost', DB_USER, socket: getenv('WORDPRESS_SOCKET')))
         ->query('CREATE DATABASE ' . DB_NAME);
 }
 require ABSPATH . 'wp-settings.php';
 
-if ($action === null) {
+if ($owner_action === null) {
     define('WP_USE_THEMES', true);
     wp();
     require ABSPATH . WPINC . '/template-loader.php';
@@ -48,12 +49,12 @@ function set_permalinks(string $structure): void
     delete_option('rewrite_rules');
 }
 
-echo json_encode(match ($action) {
-    'install' => install($argument),
-    'permalinks' => set_permalinks($argument),
+echo json_encode(match ($owner_action) {
+    'install' => install($owner_argument),
+    'permalinks' => set_permalinks($owner_argument),
     'new-code' => Brisal\new_pairing_code(),
     'link' => Brisal\load_link(),
     'rotate' => Brisal\change_link(['rotate' => true]),
     'revoke' => Brisal\change_link(['revoked' => true]),
-    'chat' => Brisal\chat(json_decode($argument, true)),
+    'chat' => Brisal\chat(json_decode($owner_argument, true)),
 });

@@ -26,7 +26,7 @@ std::string payload(std::size_t account_size, std::string_view id, std::size_t s
   return write_json({{"a", std::string(account_size, '?')},
                      {"t", id},
                      {"s", std::string(secret_size, '~')},
-                     {"extra", 10}});
+                     {"extra", 1}});
 }
 
 TEST(CustomHostname, ForgivesPastingAndRefusesWhatIsNoPublicName) {
