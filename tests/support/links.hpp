@@ -12,6 +12,5 @@ bool make_link(const Path& target, const Path& link);
 
 }  // namespace brisal_connector_core
 
-#define MAKE_LINK_OR_SKIP(target, link)                                                        \
-  if (!::brisal_connector_core::make_link(target, link)) GTEST_SKIP() << "Wine cannot create " \
-                                                                         "links"
+#define MAKE_LINK_OR_SKIP(target, link) \
+  if (!make_link(target, link)) GTEST_SKIP() << "Wine cannot create links"
