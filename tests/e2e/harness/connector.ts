@@ -1,0 +1,160 @@
+// The connector under test: the program `connector-driver`, spoken to in JSON lines.
+import { spawn, type ChildProcessByStdio } from 'node:child_process';
+import { once } from 'node:events';
+import fs from 'node:fs';
+import { createInterface } from 'node:readline';
+import type { Readable, Writable } from 'node:stream';
+import { GatewayClient, type SiteCredentials } from '../../peers/gateway-client.ts';
+import type { Home } from './home.ts';
+import { commandLine, targetPath } from './target.ts';
+import { waitFor } from './wait.ts';
+
+export interface DriverOptions {
+  /** Further arguments, such as "--dev". */
+  args?: string[];
+  env?: Record<string, string>;
+}
+
+export interface DriverEvent {
+  event: string;
+  payload: unknown;
+}
+
+/** A command was answered with an error. */
+export class CommandError extends Error {
+  constructor(readonly error: unknown) {
+    super(JSON.stringify(error));
+  }
+}
+
+interface Pending {
+  resolve: (answer: Record<string, unknown>) => void;
+  reject: (error: Error) => void;
+}
+
+export class Connector {
+  /** The gateway's port. */
+  port = 0;
+  /** Every event since the last start. */
+  events: DriverEvent[] = [];
+  /** Resolves when the program has ended, to null if a signal ended it. */
+  exitStatus: Promise<number | null> = Promise.resolve(0);
+  private child?: ChildProcessByStdio<Writable, Readable, null>;
+  /** The line that reports the start has no id, and counts as the answer to 0. */
+  private readonly pending = new Map<number, Pending>();
+  private lastId = 0;
+
+  constructor(
+    readonly home: Home,
+    private readonly options: DriverOptions = {},
+  ) {}
+
+  get url(): string {
+    return `http://127.0.0.1:${this.port}`;
+  }
+
+  get pid(): number {
+    return this.child?.pid ?? 0;
+  }
+
+  /** Also after `stop` or `kill`. A failed start throws an error whose message is its code. */
+  async start(): Promise<this> {
+    const args = ['--home', targetPath(this.home.dir), ...(this.options.args ?? [])];
+    const child = spawn(...commandLine('connector-driver', args), {
+      env: { ...process.env, ...this.options.env },
+      stdio: ['pipe', 'pipe', 'inherit'],
+    });
+    await once(child, 'spawn');
+    this.child = child;
+    this.events = [];
+    // Writing to a program that has ended is reported through the command's answer.
+    child.stdin.on('error', () => {});
+    const output = createInterface(child.stdout).on('line', (line) => this.receive(line));
+    this.exitStatus = Promise.all([once(child, 'exit'), once(output, 'close')]).then(() => {
+      this.pending.forEach(({ reject }) => reject(new Error('the connector has ended')));
+      this.pending.clear();
+      this.child = undefined;
+      return child.exitCode;
+    });
+
+    const { ready, port, code } = await this.answerTo(0);
+    if (!ready) throw new Error(String(code));
+    this.port = Number(port);
+    return this;
+  }
+
+  /** Gives the result, or throws a `CommandError`. */
+  async command<T = unknown>(command: string, args: object = {}): Promise<T> {
+    if (!this.child) throw new Error('the connector is not running');
+    const id = ++this.lastId;
+    this.child.stdin.write(JSON.stringify({ id, command, args }) + '\n');
+    const answer = await this.answerTo(id);
+    if ('error' in answer) throw new CommandError(answer.error);
+    return answer.ok as T;
+  }
+
+  /** Gives the error of a command that has to fail. */
+  async refusal<T = { code: string; message: string }>(command: string, args = {}): Promise<T> {
+    try {
+      await this.command(command, args);
+    } catch (thrown) {
+      if (thrown instanceof CommandError) return thrown.error as T;
+      throw thrown;
+    }
+    throw new Error(`${command} has succeeded`);
+  }
+
+  /** The payload of the first such event since the start, whether it is past or yet to come. */
+  async event<T = unknown>(name: string, accept: (payload: T) => boolean = () => true): Promise<T> {
+    const isIt = ({ event, payload }: DriverEvent) => event === name && accept(payload as T);
+    return (await waitFor(() => this.events.find(isIt), `the event "${name}"`)).payload as T;
+  }
+
+  gateway(credentials: SiteCredentials): GatewayClient {
+    return new GatewayClient(this.url, credentials);
+  }
+
+  /** A figure of /proc/PID/status in MiB: "VmRSS" is the memory in use, "VmHWM" its peak. */
+  memoryMiB(figure: 'VmRSS' | 'VmHWM' = 'VmRSS'): number {
+    const status = fs.readFileSync(`/proc/${this.pid}/status`, 'utf8');
+    return Number(new RegExp(`${figure}:\\s*(\\d+)`).exec(status)?.[1]) / 1024;
+  }
+
+  /** Ends the input, which stops the connector in order, and gives its exit status. */
+  stop(): Promise<number | null> {
+    this.child?.stdin.end();
+    return this.exitStatus;
+  }
+
+  async kill(): Promise<void> {
+    this.child?.kill('SIGKILL');
+    await this.exitStatus;
+  }
+
+  async restart(): Promise<this> {
+    await this.close();
+    return this.start();
+  }
+
+  /** Stops a running connector, and throws unless it ends well: a sanitizer's verdict counts. */
+  async close(): Promise<void> {
+    if (!this.child) return;
+    const hung = setTimeout(() => this.child?.kill('SIGKILL'), 60_000);
+    const status = await this.stop().finally(() => clearTimeout(hung));
+    if (status !== 0) throw new Error(`the connector ended with status ${status}`);
+  }
+
+  private answerTo(id: number): Promise<Record<string, unknown>> {
+    return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
+  }
+
+  private receive(line: string): void {
+    const message = JSON.parse(line);
+    if ('event' in message) {
+      this.events.push(message);
+    } else {
+      this.pending.get(message.id ?? 0)?.resolve(message);
+      this.pending.delete(message.id ?? 0);
+    }
+  }
+}

@@ -1,0 +1,54 @@
+// The harness of the end-to-end tests. This file alone needs Vitest; the demo and the benchmark
+// import the others directly.
+import { onTestFailed, onTestFinished, type TestContext } from 'vitest';
+import { OllamaPeer } from '../../peers/ollama.ts';
+import { Connector, type DriverOptions } from './connector.ts';
+import { Home } from './home.ts';
+import { onWindows } from './target.ts';
+
+export * from './connector.ts';
+export * from './home.ts';
+export * from './target.ts';
+export * from './wait.ts';
+
+/** Closes the thing when the running test ends, the youngest first. */
+export function forThisTest<T extends { close(): unknown }>(thing: T): T {
+  onTestFinished(async () => void (await thing.close()));
+  return thing;
+}
+
+/** A temporary home whose `config.json` has these members. A failing test shows its log. */
+export function newHome(config: Record<string, unknown> = {}): Home {
+  const home = forThisTest(new Home(config));
+  let log = '';
+  onTestFinished(() => void (log = home.log));
+  onTestFailed(() => console.error(log.split('\n').slice(-40).join('\n')));
+  return home;
+}
+
+export function startConnector(home = newHome(), options?: DriverOptions): Promise<Connector> {
+  return forThisTest(new Connector(home, options)).start();
+}
+
+export function startOllama(): Promise<OllamaPeer> {
+  return forThisTest(new OllamaPeer()).listen();
+}
+
+export interface PairedOptions extends DriverOptions {
+  e2e?: boolean;
+  config?: Record<string, unknown>;
+}
+
+/** A running connector with an Ollama behind it and a paired site in front. */
+export async function startPairedConnector({ e2e, config, ...options }: PairedOptions = {}) {
+  const ollama = await startOllama();
+  const home = newHome({ ollama_url: ollama.url, limits: { requests_per_minute: 600 }, ...config });
+  const site = home.seedSite({ e2e });
+  const connector = await startConnector(home, options);
+  return { ollama, home, site, connector, gateway: connector.gateway(site) };
+}
+
+/** For what Wine cannot do. The report names the test and the reason. */
+export function skipOnWindows(context: TestContext, reason: string): void {
+  context.skip(onWindows, reason);
+}

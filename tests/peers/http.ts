@@ -1,0 +1,115 @@
+// What the stand-in peers share: a loopback server that remembers its requests, and a client
+// that, unlike fetch, sends any header it is given.
+import { once } from 'node:events';
+import http from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { buffer } from 'node:stream/consumers';
+
+export interface PeerRequest {
+  method: string;
+  path: string;
+  query: URLSearchParams;
+  headers: http.IncomingHttpHeaders;
+  body: string;
+  /** The caller closed the connection before the reply was complete. */
+  abandoned: boolean;
+}
+
+export type Responder = (response: http.ServerResponse, request: PeerRequest) => unknown;
+
+export function sendJson(response: http.ServerResponse, value: unknown, status = 200): void {
+  response.writeHead(status, { 'content-type': 'application/json' }).end(JSON.stringify(value));
+}
+
+export abstract class HttpPeer {
+  readonly requests: PeerRequest[] = [];
+  port = 0;
+  private readonly scripts = new Map<string, Responder[]>();
+  private readonly server = http.createServer((request, response) => {
+    this.serve(request, response).catch((error: unknown) => {
+      // A caller may leave at any moment; anything else is a fault of the test.
+      if (!request.socket.destroyed) throw error;
+    });
+  });
+
+  /** The peer's ordinary behaviour. */
+  protected abstract respond(response: http.ServerResponse, request: PeerRequest): unknown;
+
+  get url(): string {
+    return `http://127.0.0.1:${this.port}`;
+  }
+
+  /** After `close`, this brings the peer back under the same address. */
+  async listen(): Promise<this> {
+    this.server.keepAliveTimeout = 0;
+    await once(this.server.listen(this.port, '127.0.0.1'), 'listening');
+    this.port = (this.server.address() as AddressInfo).port;
+    return this;
+  }
+
+  async close(): Promise<void> {
+    if (!this.server.listening) return;
+    const closed = once(this.server.close(), 'close');
+    this.server.closeAllConnections();
+    await closed;
+  }
+
+  /** The next requests for `path` get these answers, one each, in place of the ordinary one. */
+  script(path: string, ...responders: Responder[]): void {
+    this.scripts.set(path, [...(this.scripts.get(path) ?? []), ...responders]);
+  }
+
+  requestsTo(path: string): PeerRequest[] {
+    return this.requests.filter((request) => request.path === path);
+  }
+
+  private async serve(incoming: http.IncomingMessage, response: http.ServerResponse) {
+    const url = new URL(incoming.url ?? '/', this.url);
+    const request: PeerRequest = {
+      method: incoming.method ?? '',
+      path: url.pathname,
+      query: url.searchParams,
+      headers: incoming.headers,
+      body: (await buffer(incoming)).toString(),
+      abandoned: false,
+    };
+    response.on('close', () => (request.abandoned = !response.writableFinished));
+    this.requests.push(request);
+    const scripted = this.scripts.get(request.path)?.shift();
+    await (scripted ? scripted(response, request) : this.respond(response, request));
+  }
+}
+
+export interface Outgoing {
+  /** POST when there is a body, and otherwise GET. */
+  method?: string;
+  /** An undefined value leaves the header out. */
+  headers?: Record<string, string | undefined>;
+  body?: string | Buffer;
+  signal?: AbortSignal;
+  /** Without one, the request has a connection of its own. */
+  agent?: http.Agent;
+}
+
+export interface Reply {
+  status: number;
+  headers: http.IncomingHttpHeaders;
+  text: string;
+}
+
+/** Resolves as soon as the reply's head has arrived. */
+export function openRequest(url: string, outgoing: Outgoing = {}): Promise<http.IncomingMessage> {
+  const { body, signal, agent = false, method = body === undefined ? 'GET' : 'POST' } = outgoing;
+  const headers = Object.fromEntries(
+    Object.entries(outgoing.headers ?? {}).filter(([, value]) => value !== undefined),
+  );
+  return new Promise((resolve, reject) => {
+    http.request(url, { method, headers, signal, agent }, resolve).on('error', reject).end(body);
+  });
+}
+
+export async function sendRequest(url: string, outgoing: Outgoing = {}): Promise<Reply> {
+  const reply = await openRequest(url, outgoing);
+  const text = (await buffer(reply)).toString();
+  return { status: reply.statusCode ?? 0, headers: reply.headers, text };
+}
