@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "base/build_settings.hpp"
+
 namespace brisal_connector_core {
 namespace {
 
@@ -35,7 +37,7 @@ HttpReply stream_response(bool sealed) {
 }
 
 void add_security_headers(HttpReply& reply) {
-  reply.headers.set("Brisal-Connector-Protocol", std::to_string(gateway_protocol_version));
+  reply.headers.set("Brisal-Connector-Protocol", std::to_string(protocol_version));
   reply.headers.set("cache-control", "no-store");
   reply.headers.set("x-content-type-options", "nosniff");
 }

@@ -9,8 +9,6 @@
 
 namespace brisal_connector_core {
 
-inline constexpr std::uint32_t gateway_protocol_version = 1;
-
 [[nodiscard]] HttpReply json_response(const Json& value);
 /// The envelope alone, which is how a chat is answered.
 [[nodiscard]] HttpReply envelope_response(const E2eReplyContext& context, std::uint16_t status,

@@ -36,7 +36,7 @@ Task<RouteResult> handle_ping(const SiteRequest& request) {
   co_return json_response(JsonObject{{"ok", true},
                                      {"status", request.state.paused ? "paused" : "online"},
                                      {"connector_id", request.state.connector_id},
-                                     {"protocol_version", gateway_protocol_version},
+                                     {"protocol_version", protocol_version},
                                      {"connector_version", connector_version}});
 }
 

@@ -101,7 +101,8 @@ HttpExchange OllamaClient::post(std::string_view path, SecretText body,
                         .url = base_url_ + std::string(path),
                         .headers = {{"content-type", "application/json"}},
                         .body = std::move(body),
-                        .timeout = timeout});
+                        .timeout = timeout,
+                        .repeatable = true});
 }
 
 }  // namespace brisal_connector_core
