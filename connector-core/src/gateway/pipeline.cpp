@@ -8,6 +8,7 @@
 #include "base/log.hpp"
 #include "base/text.hpp"
 #include "gateway/chat.hpp"
+#include "gateway/images.hpp"
 #include "gateway/replies.hpp"
 #include "gateway/routes.hpp"
 
@@ -34,7 +35,7 @@ constexpr auto routes = std::to_array<Route>({
     {"GET", "/api/tags", "tags", Serves::Ollama, handle_tags},
     {"POST", "/api/show", "show", Serves::Ollama, handle_show},
     {"POST", "/api/chat", "chat", Serves::Ollama, handle_chat},
-    {"POST", "/image-jobs/v1/command", "image_command", Serves::Images, nullptr},
+    {"POST", "/image-jobs/v1/command", "image_command", Serves::Images, handle_images},
 });
 
 const Route* match_route(const RequestHead& head) {
@@ -59,7 +60,9 @@ GatewayResult<AuthContext> pass_gates(GatewayState& state, const HttpHeaders& he
                                       const Route* route) {
   if (!is_allowed_host(state, headers)) return fail(HostNotAllowed);
   if (headers.find("origin")) return fail(OriginNotAllowed);
-  if (!route || route->serves == Serves::Images) return fail(EndpointNotAllowed);
+  if (!route || (route->serves == Serves::Images && !state.image_store.is_filled())) {
+    return fail(EndpointNotAllowed);
+  }
   auto auth = state.auth.authenticate_request(headers);
   if (!auth) return auth;
   if (const auto room = state.rate.admit(state.clock.now()); !room) {

@@ -17,6 +17,7 @@
 #include "gateway/request_log.hpp"
 #include "guard/machine_guard.hpp"
 #include "guard/text_admission.hpp"
+#include "image_jobs/store_slot.hpp"
 #include "ollama/client.hpp"
 
 namespace brisal_connector_core {
@@ -60,6 +61,7 @@ struct GatewayState {
   ModelCache model_cache{ollama, clock};
   ReplayCache replay{clock};
   RequestLog request_log{clock};
+  ImageStoreSlot image_store;
 
   /// The device's X25519 key, which sites seal their requests to.
   std::optional<KeyPair> e2e;

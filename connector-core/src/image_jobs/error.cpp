@@ -14,7 +14,7 @@ struct ErrorRow {
   ImageErrorCode code;
   std::string_view text;
   std::string_view kind;
-  unsigned status;
+  std::uint16_t status;
   bool worth_retrying = false;
 };
 
@@ -49,7 +49,7 @@ ImageCheckDetail image_error_parts(const ImageError& error, std::string_view sta
       .stage = std::string(stage), .reason = std::string(row.kind), .cause = std::string(row.text)};
 }
 
-unsigned image_error_status(ImageErrorCode code) { return row_of(code).status; }
+std::uint16_t image_error_status(ImageErrorCode code) { return row_of(code).status; }
 
 Json image_error_body(ImageErrorCode code) {
   const ErrorRow& row = row_of(code);

@@ -65,7 +65,7 @@ using ImageCheckResult = Result<T, ImageError>;
 [[nodiscard]] ImageCheckDetail image_error_parts(const ImageError& error, std::string_view stage);
 
 /// The HTTP status and the body with which a site's image command is refused.
-[[nodiscard]] unsigned image_error_status(ImageErrorCode code);
+[[nodiscard]] std::uint16_t image_error_status(ImageErrorCode code);
 [[nodiscard]] Json image_error_body(ImageErrorCode code);
 
 }  // namespace brisal_connector_core
