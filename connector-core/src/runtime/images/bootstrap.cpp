@@ -1,4 +1,4 @@
-#include "runtime/image_bootstrap.hpp"
+#include "runtime/images/bootstrap.hpp"
 
 #include "base/event_loop.hpp"
 #include "image_jobs/approval/file_check.hpp"
