@@ -21,9 +21,19 @@ export function sendJson(response: http.ServerResponse, value: unknown, status =
   response.writeHead(status, { 'content-type': 'application/json' }).end(JSON.stringify(value));
 }
 
+/** In the envelope that the site and the provisioning service use. */
+export function sendError(response: http.ServerResponse, status: number, code: string): void {
+  sendJson(response, { error: { code } }, status);
+}
+
 export abstract class HttpPeer {
   readonly requests: PeerRequest[] = [];
   port = 0;
+  /** For a script that does something first, and then answers as ever. */
+  readonly ordinary: Responder = (response, request) => this.respond(response, request);
+  /** Does what is asked, but its reply never arrives. */
+  readonly mute: Responder = (response, request) =>
+    this.respond(new http.ServerResponse(response.req), request);
   private readonly scripts = new Map<string, Responder[]>();
   private readonly server = http.createServer((request, response) => {
     this.serve(request, response).catch((error: unknown) => {

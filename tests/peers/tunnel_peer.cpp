@@ -3,11 +3,13 @@
 //
 // Its environment is cleared, so tests speak to it through its home folder. It adds a line to
 // "launches.jsonl" there, is not ready while "offline" exists, and exits at once while "crash"
-// does. A request for "/exit" ends it too.
+// does. A request for "/exit" ends it too, and one for "/id" says which launch this is.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
+#include "base/encoding.hpp"
 #include "base/event_loop.hpp"
 #include "base/record.hpp"
 #include "base/text.hpp"
@@ -22,12 +24,13 @@ constexpr int crash_status = 3;
 constexpr std::size_t more_than_a_pipe_holds = 256 * 1024;
 
 struct Launch {
+  std::string id = new_uuid();
   std::vector<std::string> arguments;
   std::vector<std::string> variables;
   std::string token;
   std::uint16_t metrics_port = 0;
 };
-BOOST_DESCRIBE_STRUCT(Launch, (), (arguments, variables, token, metrics_port))
+BOOST_DESCRIBE_STRUCT(Launch, (), (id, arguments, variables, token, metrics_port))
 
 Path in_home(std::string_view name) {
   return path_from_utf8(environment_variable("USERPROFILE").value()) / name;
@@ -50,7 +53,8 @@ void talk(const Launch& launch) {
   std::fputs(lines.c_str(), stderr);
 }
 
-Task<HttpReply> answer(IncomingRequest& request) {
+Task<HttpReply> answer(const Launch& launch, IncomingRequest& request) {
+  if (request.head().path == "/id") co_return HttpReply{.body = launch.id};
   if (request.head().path == "/exit") std::_Exit(crash_status);
   if (file_info(in_home("offline"))) {
     co_return HttpReply{.status = 503, .body = R"({"status":503,"readyConnections":0})"};
@@ -64,7 +68,7 @@ Task<int> run(Launch launch) {
       .value();
   if (file_info(in_home("crash"))) co_return crash_status;
   talk(launch);
-  const auto server = HttpServer::listen(launch.metrics_port, answer);
+  const auto server = HttpServer::listen(launch.metrics_port, std::bind_front(answer, launch));
   if (server) co_await sleep_until(never);
   co_return EXIT_FAILURE;
 }

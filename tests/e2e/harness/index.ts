@@ -5,10 +5,12 @@ import { OllamaPeer } from '../../peers/ollama.ts';
 import { Connector, type DriverOptions } from './connector.ts';
 import { Home } from './home.ts';
 import { onWindows } from './target.ts';
+import { Testbed, type TestbedOptions } from './testbed.ts';
 
 export * from './connector.ts';
 export * from './home.ts';
 export * from './target.ts';
+export * from './testbed.ts';
 export * from './wait.ts';
 
 /** Closes the thing when the running test ends, the youngest first. */
@@ -46,6 +48,18 @@ export async function startPairedConnector({ e2e, config, ...options }: PairedOp
   const site = home.seedSite({ e2e });
   const connector = await startConnector(home, options);
   return { ollama, home, site, connector, gateway: connector.gateway(site) };
+}
+
+/** A running connector amid all the stand-ins, not yet paired. */
+export function startTestbed(options: TestbedOptions = {}): Promise<Testbed> {
+  return forThisTest(new Testbed(newHome(options.config), options)).start();
+}
+
+/** The same, paired with the site through the connector's own commands. */
+export async function startPairedTestbed(options?: TestbedOptions): Promise<Testbed> {
+  const testbed = await startTestbed(options);
+  await testbed.pair();
+  return testbed;
 }
 
 /** For what Wine cannot do. The report names the test and the reason. */
