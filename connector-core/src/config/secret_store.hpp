@@ -26,6 +26,9 @@ class SecretKey {
   static SecretKey site_gateway_auth(const std::string& host_key) {
     return SecretKey("site:" + host_key + ":gateway_auth");
   }
+  static std::vector<SecretKey> site_entries(const std::string& host_key) {
+    return {site_connector_token(host_key), site_gateway_auth(host_key)};
+  }
 
   [[nodiscard]] const std::string& entry_name() const { return entry_name_; }
   bool operator==(const SecretKey&) const = default;

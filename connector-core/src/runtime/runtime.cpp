@@ -1,0 +1,155 @@
+#include "runtime/runtime.hpp"
+
+#include <fmt/core.h>
+
+#include "base/event_loop.hpp"
+#include "base/log.hpp"
+#include "config/config_file.hpp"
+#include "gateway/pipeline.hpp"
+#include "runtime/network_watcher.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+/// For a task whose step on a worker does not come back, such as a keyring's prompt.
+constexpr Duration task_stop_limit = 5s;
+
+std::unexpected<StartError> start_failed(StartError error, std::string_view reason) {
+  log_error("runtime", "connector not started", {{"reason", reason}});
+  return fail(error);
+}
+
+std::vector<SecretKey> secret_entries(const Config& config) {
+  std::vector entries{SecretKey::identity_ed25519(), SecretKey::identity_x25519(),
+                      SecretKey::tunnel_token(), SecretKey::custom_tunnel_token()};
+  for (const SiteConfig& site : config.sites) {
+    std::ranges::move(SecretKey::site_entries(site.host_key), std::back_inserter(entries));
+  }
+  return entries;
+}
+
+void pass_settings_to_gateway(ConnectorRuntime& runtime) {
+  runtime.gateway.paused = runtime.config->paused;
+  runtime.gateway.model_cache.set_disabled_models(runtime.config->disabled_models);
+}
+
+Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(ConnectorOptions options) {
+  auto config = co_await offload([&] { return load_config(options.config_path); });
+  if (!config)
+    co_return start_failed(StartError::StartupConfig, config_error_message(config.error()));
+  if (options.dev_mode != DevMode::AsConfigured) config->dev_mode = options.dev_mode == DevMode::On;
+
+  options.on_phase(StartupPhase::Credentials);
+  auto keys = co_await offload([&] {
+    return load_device_keys(*options.secrets, secret_entries(*config), !config->secret_vault);
+  });
+  if (!keys) co_return start_failed(StartError::StartupCredentials, enum_name(keys.error()));
+
+  auto runtime =
+      std::make_unique<ConnectorRuntime>(std::move(options), std::move(*config), std::move(*keys));
+  // Saved at once: the secrets have moved, whether or not the rest of the start succeeds.
+  if (runtime->options.secrets->uses_vault() && !runtime->config->secret_vault &&
+      !co_await runtime->config.change([](Config& each) { each.secret_vault = true; })) {
+    co_return fail(StartError::StartupConfig);
+  }
+  co_return runtime;
+}
+
+Task<Result<void, StartError>> open_gateway(ConnectorRuntime& runtime) {
+  const std::uint16_t wanted = runtime.config->gateway_port;
+  auto server = start_gateway(runtime.gateway, wanted);
+  if (!server && wanted != 0) server = start_gateway(runtime.gateway, 0);
+  if (!server) co_return start_failed(StartError::StartupGateway, server.error().message());
+
+  runtime.server.emplace(std::move(*server));
+  const std::uint16_t bound = runtime.gateway.bound_port;
+  if (!co_await runtime.config.change([=](Config& config) { config.gateway_port = bound; })) {
+    co_return fail(StartError::StartupConfig);
+  }
+  co_return {};
+}
+
+void spawn_tasks(ConnectorRuntime& runtime) {
+  runtime.endpoint.resume();
+  runtime.tasks.spawn("network watcher", watch_network(runtime));
+  runtime.tasks.spawn("heartbeat", runtime.heartbeat.run());
+  runtime.tasks.spawn("model refresh", runtime.ollama.run());
+  runtime.tasks.spawn("clean-up retry", runtime.cleanup.run());
+}
+
+}  // namespace
+
+ConnectorRuntime::ConnectorRuntime(ConnectorOptions given, Config loaded, DeviceKeys device_keys)
+    : options(std::move(given)),
+      keys(std::move(device_keys)),
+      config(options.config_path, std::move(loaded),
+             [this] {
+               pass_settings_to_gateway(*this);
+               publish_status(*this);
+             }),
+      gateway(config->connector_id, config->limits, OllamaClient(config->ollama_url),
+              *options.clock),
+      credentials(config, *options.secrets, gateway, *options.clock),
+      ollama(options, gateway,
+             [this](bool changed) {
+               publish_status(*this);
+               if (changed) send_runtime_signal(*this, RuntimeSignal::SettingsChanged);
+             }),
+      heartbeat(*this),
+      cleanup(*this),
+      endpoint(*this) {
+  pass_settings_to_gateway(*this);
+  gateway.e2e = keys.x25519;
+  gateway.set_tunnel_host(endpoint.host());
+}
+
+Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> start_connector(
+    ConnectorOptions options) {
+  auto loaded = co_await load_runtime(std::move(options));
+  if (!loaded) co_return loaded;
+  ConnectorRuntime& runtime = **loaded;
+
+  runtime.options.on_phase(StartupPhase::Images);
+
+  runtime.options.on_phase(StartupPhase::Connections);
+  if (const auto opened = co_await open_gateway(runtime); !opened) co_return fail(opened);
+  // The window must come up even so, for the user to unpair.
+  if (const auto reloaded = co_await runtime.credentials.reload_gateway_auth(); !reloaded) {
+    log_warn("runtime", "site credentials unavailable", {{"reason", reloaded.error().code}});
+  }
+
+  publish_status(runtime);
+  spawn_tasks(runtime);
+  log_info("runtime", "connector started");
+  co_return loaded;
+}
+
+Task<> stop_connector(ConnectorRuntime& runtime) {
+  const RuntimeTimings& timings = runtime.options.timings;
+  runtime.endpoint.forbid_starts();
+  (void)co_await with_timeout(timings.farewell, runtime.heartbeat.say_farewell());
+  co_await runtime.endpoint.stop();
+  (void)co_await runtime.tasks.stop(now() + task_stop_limit);
+  co_await runtime.server->shutdown(timings.gateway_grace);
+  log_info("gateway", "gateway stopped");
+  log_info("runtime", "connector stopped");
+}
+
+void send_runtime_signal(ConnectorRuntime& runtime, RuntimeSignal signal) {
+  if (signal == RuntimeSignal::NetworkChanged) {
+    runtime.heartbeat.schedule().forget_failures();
+    runtime.cleanup.wake();
+  }
+  runtime.heartbeat.schedule().bring_forward();
+}
+
+std::string loopback_origin(const ConnectorRuntime& runtime) {
+  return fmt::format("http://127.0.0.1:{}", runtime.gateway.bound_port);
+}
+
+PolicyContext policy_context(const ConnectorRuntime& runtime) {
+  return {runtime.options.dev_service_origins, runtime.options.dev_endpoint_domains,
+          runtime.config->dev_mode};
+}
+
+}  // namespace brisal_connector_core

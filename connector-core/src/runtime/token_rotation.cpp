@@ -1,0 +1,72 @@
+#include "runtime/token_rotation.hpp"
+
+#include "base/log.hpp"
+#include "runtime/runtime.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+void set_grace(GatewayAuthRecord& record, std::int64_t until) {
+  record.previous_until = until;
+  if (record.e2e) record.e2e->previous_until = until;
+}
+
+}  // namespace
+
+Task<SiteResult<bool>> TokenRotation::follow(SiteConfig site, const HeartbeatResponse& reply,
+                                             Duration interval) {
+  // The lock's holder may be waiting for this very round, and the site will ask again.
+  const auto connection = runtime_.connection_lock.try_lock();
+  if (!connection) co_return false;
+
+  auto record = co_await runtime_.credentials.load_record(site.host_key);
+  if (!record) co_return fail(record);
+  const bool in_step = reply.gateway_token_sha256 == record->current;
+  if (in_step && record->previous_until == open_grace) {
+    if (const auto closed = co_await close_grace(site, *record); !closed) co_return fail(closed);
+  }
+  if ((in_step && !reply.rotate) || now() < next_attempt_) co_return false;
+
+  next_attempt_ = now() + interval;
+  const auto rotated = co_await rotate(site, std::move(*record), reply.gateway_token_sha256);
+  if (!rotated) co_return fail(rotated);
+  log_info("rotation", "tokens rotated");
+  co_return true;
+}
+
+Task<SiteResult<>> TokenRotation::close_grace(const SiteConfig& site, GatewayAuthRecord& record) {
+  set_grace(record, runtime_.options.clock->now_unix() + closing_grace_secs);
+  co_return co_await install(site, record, std::nullopt);
+}
+
+Task<SiteResult<>> TokenRotation::rotate(const SiteConfig& site, GatewayAuthRecord record,
+                                         std::string_view digest_in_use) {
+  const auto access = co_await runtime_.credentials.load_access(site);
+  if (!access) co_return fail(access);
+  const SecretText gateway_token = new_gateway_token();
+  const SecretText e2e_key = encode_e2e_key(random_bytes<KeyBytes>());
+  auto connector_token = co_await request_rotation(*access, gateway_token, e2e_key);
+  if (!connector_token) co_return fail(connector_token);
+
+  // A site that never committed the last rotation still lives on the set before it.
+  if (record.previous != digest_in_use) {
+    record.previous = record.current;
+    if (record.e2e) record.e2e->previous = record.e2e->psk;
+  }
+  record.current = sha256_hex(gateway_token);
+  if (record.e2e) record.e2e->psk = e2e_key;
+  set_grace(record, open_grace);
+  co_return co_await install(site, std::move(record), std::move(*connector_token));
+}
+
+Task<SiteResult<>> TokenRotation::install(const SiteConfig& site, GatewayAuthRecord record,
+                                          std::optional<SecretText> connector_token) {
+  SiteCredentials& credentials = runtime_.credentials;
+  if (!co_await credentials.store(site.host_key, std::move(record), std::move(connector_token))) {
+    log_error("rotation", "secret store failed during rotation");
+    co_return fail(SiteFailure::SecretStore);
+  }
+  co_return co_await credentials.reload_gateway_auth();
+}
+
+}  // namespace brisal_connector_core
