@@ -1,0 +1,67 @@
+// The window's own housekeeping: start-up, language, autostart, and the ways out.
+#include "autostart.hpp"
+#include "base/build_settings.hpp"
+#include "base/event_loop.hpp"
+#include "commands/command.hpp"
+#include "exit_gate.hpp"
+#include "platform/system.hpp"
+#include "runtime/settings.hpp"
+
+namespace brisal_ai_connector {
+namespace {
+
+struct AppInfo {
+  std::string_view version;
+  bool dev_mode = false;
+  std::string language;
+  std::string_view os;
+};
+BOOST_DESCRIBE_STRUCT(AppInfo, (), (version, dev_mode, language, os))
+
+void begin_startup(Application& app) { app.startup.begin.set(); }
+
+StartupStatus startup_status(Application& app) { return app.startup.status.get(); }
+
+AppInfo app_info(DesktopState& state) {
+  return {connector_version, state.runtime.config->dev_mode, state.language, os_name};
+}
+
+RuntimeStatus get_status(ConnectorRuntime& runtime) { return runtime.status.get(); }
+
+Task<> set_language(RunningApplication running, std::string tag) {
+  const std::string code = normalize_language(tag);
+  // The choice holds for this run even if it cannot be saved.
+  running.state.language = code;
+  (void)co_await store_language(running.state.runtime, code);
+  running.app.shell.emit("language", to_json(code));
+}
+
+Task<CommandResult<bool>> set_autostart(RunningApplication running, bool enabled) {
+  const auto turn = co_await running.state.autostart_turn.lock();
+  const auto actual = co_await switch_autostart(running.app.shell.autostart(), enabled);
+  if (!actual)
+    co_return fail(CommandError{"autostart", "Der Autostart konnte nicht geändert werden."});
+  const auto saved = co_await store_autostart(running.state.runtime, *actual);
+  if (!saved) co_return fail(command_error(saved.error()));
+  co_return *actual;
+}
+
+Task<> open_ollama(Application&) { return offload(launch_ollama_app); }
+
+constexpr std::array commands{
+    command<begin_startup>("begin_startup"),
+    command<startup_status>("startup_status"),
+    command<app_info>("app_info"),
+    command<get_status>("get_status"),
+    command<set_language>("set_language", "language"),
+    command<set_autostart>("set_autostart", "enabled"),
+    command<open_ollama>("open_ollama"),
+    command<request_quit>("quit_app"),
+    command<restart_after_stop>("restart_app"),
+};
+
+}  // namespace
+
+std::span<const Command> application_commands() { return commands; }
+
+}  // namespace brisal_ai_connector

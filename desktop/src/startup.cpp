@@ -1,0 +1,59 @@
+#include "startup.hpp"
+
+#include <exception>
+
+#include "application.hpp"
+#include "autostart.hpp"
+#include "base/event_loop.hpp"
+#include "base/log.hpp"
+#include "runtime/settings.hpp"
+
+namespace brisal_ai_connector {
+namespace {
+
+Task<ConnectorOptions> connector_options(Application& app) {
+  ConnectorOptions options = app.options.connector;
+  options.on_phase = [&app](StartupPhase phase) { app.startup.status.publish({.phase = phase}); };
+  if (auto binary = co_await offload(app.options.find_tunnel_binary)) {
+    options.tunnel_launcher = {std::move(*binary), options.data_folder / "cloudflared"};
+  } else {
+    log_warn("app", "tunnel component unavailable", {{"reason", enum_name(binary.error())}});
+  }
+  co_return options;
+}
+
+Task<Result<void, StartError>> run_startup(Application& app) {
+  auto started = co_await start_connector(co_await connector_options(app));
+  if (!started) co_return fail(started);
+  app.core = std::move(*started);
+  ConnectorRuntime& runtime = *app.core;
+
+  // The user can also switch the entry in the system's own settings.
+  const auto autostart = co_await review_autostart(app.shell.autostart());
+  if (autostart && *autostart != runtime.config->autostart) {
+    (void)co_await store_autostart(runtime, *autostart);
+  }
+
+  const std::string& chosen = runtime.config->language;
+  app.state.emplace(runtime,
+                    chosen.empty() ? normalize_language(app.shell.preferred_language()) : chosen);
+  co_return {};
+}
+
+}  // namespace
+
+Task<> supervise_startup(Application& app) {
+  co_await app.startup.begin.wait();
+  Result<void, StartError> outcome = fail(StartError::StartupWorker);
+  try {
+    outcome = co_await run_startup(app);
+  } catch (const std::exception& error) {
+    log_error("app", "startup ended abnormally", {{"error", error.what()}});
+  }
+
+  if (outcome) co_return app.startup.status.publish({.state = StartupState::Ready});
+  log_warn("app", "startup failed", {{"reason", enum_name(outcome.error())}});
+  app.startup.status.publish({.state = StartupState::Failed, .code = outcome.error()});
+}
+
+}  // namespace brisal_ai_connector
