@@ -1,0 +1,35 @@
+// The driver's secret store: a JSON object in a file, which tests read, seed and damage.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "config/secret_store.hpp"
+#include "platform/paths.hpp"
+
+namespace brisal_ai_connector {
+
+using namespace brisal_connector_core;
+
+class FileSecretStore final : public SecretStore {
+ public:
+  explicit FileSecretStore(Path path) : path_(std::move(path)) {}
+
+  SecretResult<std::optional<SecretText>> get(const SecretKey& key) override;
+  SecretResult<> set(const SecretKey& key, std::string_view value) override;
+  SecretResult<> remove(const SecretKey& key) override;
+
+ private:
+  using Entries = std::map<std::string, std::string>;
+
+  [[nodiscard]] SecretResult<Entries> read() const;
+  SecretResult<> rewrite(const std::function<void(Entries&)>& edit);
+
+  Path path_;
+  std::mutex mutex_;
+};
+
+}  // namespace brisal_ai_connector
