@@ -1,12 +1,21 @@
 // Looks texts up by language and key.
 import type { Language } from './languages';
+import { cs } from './texts/cs';
 import { de, type Texts } from './texts/de';
 import { en } from './texts/en';
+import { es } from './texts/es';
+import { fr } from './texts/fr';
+import { it } from './texts/it';
+import { nl } from './texts/nl';
+import { pl } from './texts/pl';
+import { pt } from './texts/pt';
+import { ru } from './texts/ru';
+import { tr } from './texts/tr';
 
 export type TextKey = keyof Texts['dictionary'];
 export type TextParameters = Record<string, string | number>;
 
-export const texts: Record<Language, Texts> = { de, en };
+export const texts: Record<Language, Texts> = { de, en, cs, es, fr, it, nl, pl, pt, ru, tr };
 
 /** One pass, so that an inserted value is never taken for a placeholder. */
 function fill(text: string, parameters: TextParameters = {}): string {
