@@ -76,6 +76,10 @@ std::optional<KeyBytes> x25519_shared_secret(const KeyBytes& secret, const Publi
 
 PublicKey ed25519_public_key(const KeyBytes& seed) { return SigningKeys(seed).public_key; }
 
+bool is_ed25519_public_key(const PublicKey& key) {
+  return crypto_core_ed25519_is_valid_point(key.data()) == 1;
+}
+
 Signature ed25519_sign(const KeyBytes& seed, ByteView message) {
   Signature signature{};
   crypto_sign_detached(signature.data(), nullptr, message.data(), message.size(),

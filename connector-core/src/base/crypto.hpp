@@ -47,6 +47,8 @@ void hkdf_sha256(ByteView salt, ByteView input_key, ByteView info, std::span<std
                                                            const PublicKey& peer);
 
 [[nodiscard]] PublicKey ed25519_public_key(const KeyBytes& seed);
+/// Whether the bytes are a point that a key can be.
+[[nodiscard]] bool is_ed25519_public_key(const PublicKey& key);
 [[nodiscard]] Signature ed25519_sign(const KeyBytes& seed, ByteView message);
 [[nodiscard]] bool ed25519_verify(const PublicKey& key, ByteView message,
                                   const Signature& signature);
