@@ -3,7 +3,9 @@
 #include "base/build_settings.hpp"
 #include "base/log.hpp"
 #include "commands/dispatcher.hpp"
+#include "deep_link.hpp"
 #include "exit_gate.hpp"
+#include "tray.hpp"
 
 namespace brisal_ai_connector {
 
@@ -15,6 +17,13 @@ Application::Application(Shell& user_shell, std::shared_ptr<LogSink> sink, Appli
 
 void Application::on_invocation(Invocation invocation) {
   tasks.spawn("command", dispatch(*this, std::move(invocation)));
+}
+
+void Application::on_tray_item(TrayMenuId item) { handle_tray_menu_event(*this, item); }
+
+void Application::on_second_instance(const CommandLine& arguments) {
+  shell.show_window();
+  handle_links_among(*this, arguments);
 }
 
 void Application::on_exit_request() { request_quit(*this); }

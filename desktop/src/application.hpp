@@ -44,8 +44,8 @@ class Application final : public ShellListener {
   Application(Shell& user_shell, std::shared_ptr<LogSink> sink, ApplicationOptions given);
 
   void on_invocation(Invocation invocation) override;
-  void on_tray_item(TrayMenuId) override {}
-  void on_second_instance(const CommandLine&) override {}
+  void on_tray_item(TrayMenuId item) override;
+  void on_second_instance(const CommandLine& arguments) override;
   void on_exit_request() override;
 
   Shell& shell;

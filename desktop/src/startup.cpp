@@ -1,12 +1,16 @@
 #include "startup.hpp"
 
 #include <exception>
+#include <utility>
 
 #include "application.hpp"
 #include "autostart.hpp"
 #include "base/event_loop.hpp"
 #include "base/log.hpp"
+#include "deep_link.hpp"
+#include "diagnostics/update.hpp"
 #include "runtime/settings.hpp"
+#include "tray.hpp"
 
 namespace brisal_ai_connector {
 namespace {
@@ -20,6 +24,14 @@ Task<ConnectorOptions> connector_options(Application& app) {
     log_warn("app", "tunnel component unavailable", {{"reason", enum_name(binary.error())}});
   }
   co_return options;
+}
+
+/// Skips what is overtaken meanwhile, but never the latest status.
+Task<> forward_status(Application& app, Watch<RuntimeStatus>::Subscription status) {
+  while (co_await status.changed()) {
+    update_tray_status(app.shell, app.state->language, status.get());
+    app.shell.emit("status", to_json(status.get()));
+  }
 }
 
 Task<Result<void, StartError>> run_startup(Application& app) {
@@ -37,6 +49,13 @@ Task<Result<void, StartError>> run_startup(Application& app) {
   const std::string& chosen = runtime.config->language;
   app.state.emplace(runtime,
                     chosen.empty() ? normalize_language(app.shell.preferred_language()) : chosen);
+
+  // Subscribed before the tray is filled, so that no change falls between the two.
+  const auto status = runtime.status.subscribe();
+  build_tray(app.shell, app.state->language, status.get());
+  app.tasks.spawn("status forwarder", forward_status(app, status));
+  app.tasks.spawn("update check", run_update_check(runtime));
+  handle_deep_link(app, std::exchange(app.startup.pending_link, {}));
   co_return {};
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/record.hpp"
+#include "base/secret.hpp"
 #include "base/sync.hpp"
 #include "runtime/runtime.hpp"
 
@@ -28,6 +29,8 @@ BOOST_DESCRIBE_STRUCT(StartupStatus, (), (state, phase, code))
 struct Startup {
   Event begin;
   Watch<StartupStatus> status{{.phase = StartupPhase::Credentials}};
+  /// A pairing link that came before the connector ran, or else empty.
+  SecretText pending_link;
 };
 
 /// Waits for `begin` and starts the connector, once. A failure is recorded, and ends nothing.

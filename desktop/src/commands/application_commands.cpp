@@ -1,11 +1,16 @@
-// The window's own housekeeping: start-up, language, autostart, and the ways out.
+// The window's own housekeeping: start-up, language, autostart, diagnostics and the ways out.
 #include "autostart.hpp"
 #include "base/build_settings.hpp"
 #include "base/event_loop.hpp"
+#include "base/log.hpp"
 #include "commands/command.hpp"
+#include "diagnostics/report.hpp"
 #include "exit_gate.hpp"
+#include "platform/files.hpp"
+#include "platform/folders.hpp"
 #include "platform/system.hpp"
 #include "runtime/settings.hpp"
+#include "tray.hpp"
 
 namespace brisal_ai_connector {
 namespace {
@@ -33,6 +38,7 @@ Task<> set_language(RunningApplication running, std::string tag) {
   // The choice holds for this run even if it cannot be saved.
   running.state.language = code;
   (void)co_await store_language(running.state.runtime, code);
+  update_tray_status(running.app.shell, running.state.language, running.state.runtime.status.get());
   running.app.shell.emit("language", to_json(code));
 }
 
@@ -46,6 +52,30 @@ Task<CommandResult<bool>> set_autostart(RunningApplication running, bool enabled
   co_return *actual;
 }
 
+CommandResult<std::string> write_report(const DiagnosticsInput& input,
+                                        const std::optional<Path>& given_folder) {
+  const auto folder = given_folder.or_else(downloads_folder).or_else(home_folder);
+  if (!folder) return fail(CommandError{"diagnostics", "Kein Zielordner gefunden."});
+  const Path file = *folder / diagnostics_file_name(input.time);
+  if (!write_file_atomically(file,
+                             write_json(build_diagnostics_report(input), JsonStyle::Pretty))) {
+    return fail(CommandError{"diagnostics", "Die Datei konnte nicht geschrieben werden."});
+  }
+  log_info("app", "diagnostics exported");
+  return path_for_display(file);
+}
+
+Task<CommandResult<std::string>> export_diagnostics(RunningApplication running) {
+  const ConnectorRuntime& runtime = running.state.runtime;
+  const DiagnosticsInput input{.status = runtime.status.get(),
+                               .config = *runtime.config,
+                               .gateway_port = runtime.gateway.bound_port,
+                               .log_lines = running.app.log->recent_lines(),
+                               .time = runtime.options.clock->wall()};
+  co_return co_await offload(
+      [&] { return write_report(input, running.app.options.export_folder); });
+}
+
 Task<> open_ollama(Application&) { return offload(launch_ollama_app); }
 
 constexpr std::array commands{
@@ -55,6 +85,7 @@ constexpr std::array commands{
     command<get_status>("get_status"),
     command<set_language>("set_language", "language"),
     command<set_autostart>("set_autostart", "enabled"),
+    command<export_diagnostics>("export_diagnostics"),
     command<open_ollama>("open_ollama"),
     command<request_quit>("quit_app"),
     command<restart_after_stop>("restart_app"),

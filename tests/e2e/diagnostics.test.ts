@@ -1,0 +1,59 @@
+// The report that a user exports for support.
+import fs from 'node:fs';
+import path from 'node:path';
+import { expect, test } from 'vitest';
+import { sendJson } from '../peers/http.ts';
+import { siteRoutes } from '../peers/site.ts';
+import { localPath, startTestbed } from './harness/index.ts';
+
+test.each(['cloud', 'custom'] as const)(
+  'with a %s tunnel, an export tells the state and holds no secret',
+  async (mode) => {
+    const config = { device_name: 'Laptop von Erika' };
+    const bed = await startTestbed({ mode, config, env: { BRISAL_CONNECTOR_LOG: 'trace' } });
+    const { connector, site, ollama, home } = bed;
+    await bed.pair();
+    await bed.status((status) => status.tunnel.status === 'connected');
+    const prompt = 'Eine vertrauliche Frage';
+    await bed.gateway.chat({ model: 'llama3', messages: [{ role: 'user', content: prompt }] });
+
+    // Secrets turn up where they never should: in a model's name, and in the site's complaint.
+    const { gatewayToken } = site.credentials;
+    const tunnelTokens = await bed.tunnel.running();
+    const code = site.newCode();
+    const planted = [gatewayToken, ...tunnelTokens, code];
+    ollama.models.push(...planted.map((name) => ({ name, capabilities: ['completion', name] })));
+    const error = { code: 'broken', message: planted.join(' ') };
+    site.script(siteRoutes.heartbeat, (response) => sendJson(response, { error }, 500));
+    await connector.command('check_connection');
+
+    const file = localPath(await connector.command<string>('export_diagnostics'));
+    expect(path.relative(home.dir, file)).toMatch(
+      /^brisal-ai-connector-diagnose-\d{8}-\d{6}\.json$/,
+    );
+    const text = fs.readFileSync(file, 'utf8');
+    const report = JSON.parse(text);
+    expect(text).toBe(JSON.stringify(report, null, 2));
+    expect(Object.keys(report).join(' ')).toBe(
+      'format generated_at connector gateway ollama wordpress tunnel cleanup_pending logs',
+    );
+    expect(report).toMatchObject({
+      format: 'brisal-ai-connector-diagnostics/1',
+      connector: { id: home.config.connector_id, dev_mode: true },
+      gateway: { port: connector.port, limits: { max_concurrency: 1 }, load: { kind: 'idle' } },
+      ollama: { status: 'running', version: ollama.version, url_is_default: false },
+      wordpress: { sites: [{ state: 'active', cleanup: { secrets: false } }] },
+      tunnel: { status: 'connected' },
+      logs: expect.arrayContaining([expect.stringContaining('connector started')]),
+    });
+    expect(report.ollama.models).toHaveLength(ollama.models.length);
+
+    expect(tunnelTokens).toHaveLength(1);
+    const stored = Object.values(home.secrets).flatMap(
+      (value) => value.match(/[\w+/=-]{32,}/g) ?? [],
+    );
+    const personal = [prompt, ollama.answer, config.device_name, site.name, site.url];
+    const secrets = [...site.everySecret, ...planted, ...stored, ...personal];
+    expect(secrets.filter((secret) => text.includes(secret))).toEqual([]);
+  },
+);
