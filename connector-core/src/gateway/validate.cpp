@@ -10,16 +10,15 @@
 #include <utility>
 
 #include "base/text.hpp"
+#include "config/config.hpp"
 
 namespace brisal_connector_core {
 namespace {
 
-constexpr std::size_t max_model_name_bytes = 200;
 constexpr std::size_t max_quoted_chars = 40;
 constexpr std::size_t max_messages = 256;
 constexpr std::size_t max_images = 16;
 constexpr std::size_t max_schema_bytes = 65536;
-constexpr std::size_t max_stops = 8;
 constexpr std::size_t max_stop_bytes = 256;
 constexpr std::int64_t max_keep_alive_secs = 1800;
 
@@ -94,36 +93,46 @@ Check check_format(const Json* format) {
   return {};
 }
 
-bool is_count_up_to(const Json& value, std::uint64_t max) {
+bool is_integer(const Json& value, std::uint64_t) { return value.is_int64() || value.is_uint64(); }
+
+bool is_stop_list(const Json& value, std::uint64_t max) {
+  return is_text_list(value, max, max_stop_bytes);
+}
+
+bool is_count(const Json& value, std::uint64_t max) {
   const auto count = json_unsigned(&value);
   return count && *count >= 1 && *count <= max;
 }
 
-bool is_number_up_to(const Json& value, double max) {
+bool is_amount(const Json& value, std::uint64_t max) {
   const auto number = json_number(&value);
-  return number && *number >= 0 && *number <= max;
+  return number && *number >= 0 && *number <= static_cast<double>(max);
 }
 
-/// Nothing for an option that is not allowed at all.
-std::optional<bool> option_in_range(std::string_view name, const Json& value,
-                                    std::uint64_t context_limit) {
-  if (name == "seed") return value.is_int64() || value.is_uint64();
-  if (name == "stop") return is_text_list(value, max_stops, max_stop_bytes);
-  if (name == "top_p" || name == "min_p") return is_number_up_to(value, 1);
-  if (name == "temperature" || name == "repeat_penalty") return is_number_up_to(value, 5);
-  if (name == "top_k") return is_count_up_to(value, 1000);
-  if (name == "num_predict") return is_count_up_to(value, 32768);
-  if (name == "num_ctx") return is_count_up_to(value, context_limit);
-  return std::nullopt;
-}
+struct OptionRule {
+  std::string_view name;
+  bool (*accepts)(const Json& value, std::uint64_t max);
+  std::uint64_t max = 0;
+};
 
 Check check_options(const Json* options, std::uint64_t context_limit) {
   if (!options) return {};
   if (!options->is_object()) return refuse("„options“ muss ein Objekt sein.");
+  const auto rules = std::to_array<OptionRule>({
+      {"seed", is_integer},
+      {"stop", is_stop_list, 8},
+      {"top_p", is_amount, 1},
+      {"min_p", is_amount, 1},
+      {"top_k", is_count, 1000},
+      {"num_ctx", is_count, context_limit},
+      {"temperature", is_amount, 5},
+      {"num_predict", is_count, 32768},
+      {"repeat_penalty", is_amount, 5},
+  });
   for (const auto& option : options->get_object()) {
-    const auto in_range = option_in_range(option.key(), option.value(), context_limit);
-    if (!in_range) return refuse("Die Option „{}“ ist nicht erlaubt.", option.key());
-    if (!*in_range) {
+    const auto* rule = std::ranges::find(rules, std::string_view(option.key()), &OptionRule::name);
+    if (rule == rules.end()) return refuse("Die Option „{}“ ist nicht erlaubt.", option.key());
+    if (!rule->accepts(option.value(), rule->max)) {
       return refuse("Die Option „{}“ liegt außerhalb des erlaubten Bereichs.", option.key());
     }
   }

@@ -100,7 +100,10 @@ class HttpExchange::Transfer {
     set(CURLOPT_MAXAGE_CONN, count_in<std::chrono::seconds>(options.idle_timeout));
     set(CURLOPT_CONNECTTIMEOUT_MS, count_in<milliseconds>(options.connect_timeout));
     if (request_.timeout) set(CURLOPT_TIMEOUT_MS, count_in<milliseconds>(*request_.timeout));
-    if ((request_.method != "GET" && !request_.repeatable) || !request_.addresses.empty()) {
+    if (request_.takes_kept_connection) {
+      set(CURLOPT_PREREQFUNCTION, &allow_one_attempt);
+      set(CURLOPT_PREREQDATA, this);
+    } else if (request_.method != "GET" || !request_.addresses.empty()) {
       set(CURLOPT_FRESH_CONNECT, 1L);
       set(CURLOPT_FORBID_REUSE, 1L);
     }
@@ -144,6 +147,10 @@ class HttpExchange::Transfer {
     set(CURLOPT_RESOLVE, addresses_.get());
   }
 
+  static int allow_one_attempt(Transfer* self, char*, char*, int, int) {
+    return std::exchange(self->attempted_, true) ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+  }
+
   static std::size_t take_header_line(char* bytes, std::size_t, std::size_t size, Transfer* self) {
     const std::string_view line = trim_ascii({bytes, size});
     if (self->head_complete_) return size;
@@ -183,7 +190,7 @@ class HttpExchange::Transfer {
 
   [[nodiscard]] HttpError error() const {
     if (progress_.outcome == CURLE_OPERATION_TIMEDOUT) return HttpError::Timeout;
-    const bool began_sending = info(CURLINFO_REQUEST_SIZE) > 0;
+    const bool began_sending = attempted_ || info(CURLINFO_REQUEST_SIZE) > 0;
     return began_sending ? HttpError::Broken : HttpError::NotConnected;
   }
 
@@ -196,6 +203,7 @@ class HttpExchange::Transfer {
   std::unique_ptr<CURL, CurlRelease<curl_easy_cleanup>> easy_{curl_easy_init()};
 
   TransferProgress progress_;
+  bool attempted_ = false;
   HttpResponseHead head_;
   bool head_complete_ = false;
   SecretText unread_;

@@ -48,9 +48,9 @@ struct HttpRequest {
   std::optional<Duration> timeout = {};
   /// IP addresses to connect to, in place of resolving the URL's host.
   std::vector<std::string> addresses = {};
-  /// Whether it does no harm if the request arrives twice, as every GET is taken to. Only such a
-  /// request uses a kept connection, because it is sent again when that turns out to be dead.
-  bool repeatable = false;
+  /// A GET takes a kept connection, and is sent again when that turns out to be dead. Any other
+  /// request is never sent twice, so it gets a new connection unless speed is worth that risk.
+  bool takes_kept_connection = false;
 };
 
 struct HttpResponseHead {

@@ -102,7 +102,7 @@ HttpExchange OllamaClient::post(std::string_view path, SecretText body,
                         .headers = {{"content-type", "application/json"}},
                         .body = std::move(body),
                         .timeout = timeout,
-                        .repeatable = true});
+                        .takes_kept_connection = true});
 }
 
 }  // namespace brisal_connector_core

@@ -22,7 +22,8 @@ export interface SeededSite extends SiteCredentials {
 }
 
 export class Home {
-  readonly dir = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'brisal-')));
+  /** Its name has blanks, and letters that no single Windows code page holds. */
+  readonly dir = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'brisal Größe Юля ')));
 
   /** Unless told otherwise, the connector stays away from an Ollama that this machine may have. */
   constructor(config: Members = {}) {

@@ -1,0 +1,81 @@
+#include <gmock/gmock.h>
+
+#include "gateway/auth.hpp"
+#include "gateway/rate_limiter.hpp"
+#include "support/manual_clock.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+using enum GatewayErrorCode;
+
+class Authentication : public testing::Test {
+ protected:
+  Authentication() { auth.set_auth_entries({{{.current = sha256_hex(token)}}}); }
+
+  GatewayResult<AuthContext> present(const std::string& value) {
+    return auth.authenticate_request({{"Authorization", value}});
+  }
+
+  void fail_unlocked(int times) {
+    for (int count = 0; count < times; ++count) ASSERT_EQ(present("").error().code, Unauthorized);
+  }
+
+  const std::string token = "bac_gt_" + std::string(43, 'a');
+  ManualClock clock;
+  Authenticator auth{clock};
+};
+
+TEST_F(Authentication, TakesOnlyABearerTokenOfTheRightForm) {
+  EXPECT_TRUE(present("bEARER  " + token + "  "));
+  for (const char* scheme : {"Bearer\t", "Bearer", "Basic ", ""}) {
+    EXPECT_FALSE(present(scheme + token)) << scheme;
+  }
+  for (const std::string& odd : {token + 'a', "BAC" + token.substr(3), token.substr(0, 49) + '+'}) {
+    auth.set_auth_entries({{{.current = sha256_hex(odd)}}});
+    EXPECT_FALSE(present("Bearer " + odd)) << odd;
+  }
+}
+
+TEST_F(Authentication, HonoursThePreviousTokenToTheLastSecondOfItsGrace) {
+  auth.set_auth_entries({{{.current = "other", .site_id = "other"}},
+                         {{.current = "new",
+                           .previous = sha256_hex(token),
+                           .previous_until = clock.now_unix(),
+                           .e2e = E2eKeys{.psk = "damaged"},
+                           .site_id = "rotated"}}});
+  const AuthContext site = present("Bearer " + token).value();
+  EXPECT_EQ(site.site_id, "rotated");
+  EXPECT_TRUE(site.e2e_required && site.e2e_keys.empty());
+  clock.advance(1s);
+  EXPECT_FALSE(present("Bearer " + token));
+}
+
+TEST_F(Authentication, TwentyFailuresInAMinuteLockOutAllButTheSite) {
+  fail_unlocked(19);
+  clock.advance(61s);
+  fail_unlocked(19);
+  clock.advance(60s);
+  fail_unlocked(1);
+
+  clock.advance(500ms);
+  EXPECT_EQ(present("").error().retry_after, 299s);
+  EXPECT_TRUE(present("Bearer " + token));
+  clock.advance(299s);
+  EXPECT_EQ(present("").error().retry_after, 1s);
+  clock.advance(500ms);
+  fail_unlocked(20);
+  EXPECT_EQ(present("").error().code, RateLimited);
+}
+
+TEST(RateWindow, SlidesAndDoesNotCountRefusals) {
+  RateLimiter window(2, 60s);
+  const Instant start = now();
+  EXPECT_TRUE(window.admit(start) && window.admit(start + 10s));
+  EXPECT_EQ(window.admit(start + 20s).error(), 40s);
+  EXPECT_TRUE(window.admit(start + 60s));
+  EXPECT_EQ(window.admit(start + 60s).error(), 10s);
+}
+
+}  // namespace
+}  // namespace brisal_connector_core
