@@ -5,6 +5,7 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <charconv>
 #include <cmath>
+#include <span>
 
 #include "base/json.hpp"
 
@@ -180,9 +181,17 @@ void detail::remove_repeat_marks(Json& value) {
 }
 
 struct JsonLineParser::Arena {
+  /// Made anew for each text: a resource that is only released goes on doubling its blocks.
+  struct Tree {
+    explicit Tree(std::span<std::uint8_t> block)
+        : memory(block.data(), block.size(), secret_json_storage()) {}
+
+    json::monotonic_resource memory;
+    Json value = Json(json::storage_ptr(&memory));
+  };
+
   SecretBytes<4096> first_block;
-  json::monotonic_resource memory{first_block.data(), first_block.size(), secret_json_storage()};
-  Json value = Json(json::storage_ptr(&memory));
+  std::optional<Tree> tree;
   Parser parser;
 };
 
@@ -190,9 +199,8 @@ JsonLineParser::JsonLineParser() : arena_(std::make_unique<Arena>()) {}
 JsonLineParser::~JsonLineParser() = default;
 
 Json* JsonLineParser::parse(std::string_view text) {
-  arena_->value = nullptr;
-  arena_->memory.release();
-  return arena_->parser.parse(text, arena_->value, Repeats::LastHolds) ? &arena_->value : nullptr;
+  Json& value = arena_->tree.emplace(arena_->first_block).value;
+  return arena_->parser.parse(text, value, Repeats::LastHolds) ? &value : nullptr;
 }
 
 }  // namespace brisal_connector_core
