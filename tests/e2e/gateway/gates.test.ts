@@ -1,0 +1,114 @@
+import { expect, test } from 'vitest';
+import { newSecret, sealedContentType } from '../../peers/sealing.ts';
+import { startPairedConnector, waitFor } from '../harness/index.ts';
+
+const stranger = { authorization: `Bearer ${newSecret('bac_gt_')}` };
+
+test('the gates refuse in their order', async () => {
+  const { gateway, connector, ollama, home } = await startPairedConnector({
+    config: { paused: true, limits: { requests_per_minute: 2 } },
+  });
+  // Each request mends only what the one before it was refused for.
+  const browser = { ...stranger, origin: 'null' };
+  const steps = [
+    ['/api/pull', { ...browser, host: 'localhost' }, 403, 'host_not_allowed'],
+    ['/api/pull', { ...browser, host: `LOCALHOST:${connector.port}` }, 403, 'origin_not_allowed'],
+    ['/api/pull', stranger, 404, 'endpoint_not_allowed'],
+    ['/api/chat', stranger, 401, 'unauthorized'],
+    ['/api/chat', {}, 503, 'connector_paused'],
+    ['/api/show', {}, 503, 'connector_paused'],
+    ['/api/chat', {}, 429, 'rate_limited'],
+    ['/api/chat', stranger, 401, 'unauthorized'],
+  ] as const;
+
+  for (const [path, headers, status, errorCode] of steps) {
+    expect(await gateway.send(path, { headers, body: '{}' })).toMatchObject({
+      status,
+      errorCode,
+      json: { error: expect.any(String) },
+      headers: {
+        'brisal-connector-protocol': '1',
+        'cache-control': 'no-store',
+        'x-content-type-options': 'nosniff',
+      },
+    });
+  }
+  expect(ollama.chats).toEqual([]);
+  await waitFor(() => home.logLines('gateway: request').length === steps.length);
+  expect(home.logLines('route="not_allowed" status=403')).toHaveLength(2);
+  expect(home.logLines('route="chat" status=429')).toHaveLength(1);
+});
+
+test('only the listed routes exist, exactly as they are written', async () => {
+  const { gateway } = await startPairedConnector();
+  const unknown = [
+    ['POST', '/api/tags'],
+    ['HEAD', '/api/tags'],
+    ['OPTIONS', '/api/chat'],
+    ['DELETE', '/api/delete'],
+    ['GET', '/api/tags/'],
+    ['GET', '/api/%74ags'],
+    ['GET', '/API/tags'],
+    ['POST', '/image-jobs/v1/command?a'],
+  ] as const;
+  for (const [method, path] of unknown) {
+    const { errorCode } = await gateway.send(path, { method });
+    expect(errorCode, `${method} ${path}`).toBe('endpoint_not_allowed');
+  }
+  expect((await gateway.send('/api/version?a')).json).toEqual({ version: '0.12.3' });
+});
+
+test('a paused connector still says who it is and how it is', async () => {
+  const { gateway, connector, home } = await startPairedConnector();
+  await connector.command('set_paused', { paused: true });
+
+  expect((await gateway.send('/brisal/v1/ping')).json).toEqual({
+    ok: true,
+    status: 'paused',
+    connector_id: home.config.connector_id,
+    protocol_version: 1,
+    connector_version: '0.1.7',
+  });
+  const { json } = await gateway.send('/brisal/v1/status');
+  expect(json).toMatchObject({ paused: true, load: { kind: 'idle' } });
+  expect(json).not.toHaveProperty('device_name');
+  expect((await gateway.send('/api/tags')).errorCode).toBe('connector_paused');
+});
+
+test('forged envelopes count towards the lock-out, which spares the site', async () => {
+  const { gateway } = await startPairedConnector();
+  const ping = () => gateway.send('/brisal/v1/ping', { headers: stranger });
+  const forge = () => gateway.sendSealed('/api/chat', gateway.seal('/other', {}));
+  const stale = () => gateway.sendSealed('/api/chat', gateway.seal('/api/chat', {}, 0));
+  const garbled = () =>
+    gateway.send('/api/chat', { body: '{}', headers: { 'content-type': sealedContentType } });
+
+  for (const send of [stale, garbled, ...Array<typeof forge>(19).fill(forge)]) {
+    expect((await send()).errorCode).toBe('e2e_invalid');
+  }
+  expect((await ping()).errorCode).toBe('unauthorized');
+  const locked = await ping();
+  const retry_after = Number(locked.headers['retry-after']);
+  expect(retry_after).toBeGreaterThan(60);
+  expect(locked.json).toEqual({
+    error: { code: 'rate_limited', message: 'Zu viele Anfragen.', retry_after },
+  });
+  expect((await gateway.chat()).status).toBe(200);
+});
+
+test.each([
+  ['small', 10],
+  ['large enough to be opened on workers', 300_000],
+])('of one envelope, %s, sent eight times at once, exactly one is served', async (_, size) => {
+  const { gateway, ollama } = await startPairedConnector();
+  const messages = [{ role: 'user', content: 'x'.repeat(size) }];
+  const envelope = gateway.seal('/api/chat', { model: 'llama3', messages, stream: false });
+
+  const replies = await Promise.all(
+    Array.from({ length: 8 }, () => gateway.sendSealed('/api/chat', envelope)),
+  );
+
+  const verdicts = replies.map((reply) => reply.errorCode ?? 'served').sort();
+  expect(verdicts).toEqual([...Array(7).fill('e2e_invalid'), 'served']);
+  expect(ollama.chats).toHaveLength(1);
+});
