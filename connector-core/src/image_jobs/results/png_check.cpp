@@ -11,7 +11,7 @@
 
 #include "base/bytes.hpp"
 #include "base/scope_exit.hpp"
-#include "image_jobs/results/manifest.hpp"
+#include "image_jobs/journal/records.hpp"
 
 namespace brisal_connector_core {
 namespace {
