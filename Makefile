@@ -2,9 +2,10 @@
 
 JOBS ?= $(shell nproc)
 PRESET ?= linux
+FUZZ_SECONDS ?= 300
 export JOBS
 
-.PHONY: build windows test unit lint
+.PHONY: build windows test unit fuzz lint
 
 ## Builds the Linux programs into build/linux/bin.
 build:
@@ -29,3 +30,8 @@ lint:
 ## Runs the unit tests of one room: make unit ROOM=guard [PRESET=sanitize] [FILTER='Queue*']
 unit:
 	@scripts/unit $(PRESET) $(ROOM) $(if $(FILTER),--gtest_filter='$(FILTER)')
+
+## Searches for input that breaks a parser: make fuzz [FUZZ_SECONDS=300] [ONLY='png journal']
+fuzz:
+	@scripts/setup core unit
+	@scripts/fuzz $(FUZZ_SECONDS) $(ONLY)

@@ -6,6 +6,7 @@
 step = @scripts/step $@
 
 all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-windows windows-programs
+all: fuzz-seeds
 
 # Setting up. The first compiler runs while the rest is still being installed.
 
@@ -30,7 +31,7 @@ build-linux: setup-linux setup-node
 build-windows: setup-tools setup-node
 	$(step) nice scripts/build windows all unit-tests
 build-sanitize: setup-linux
-	$(step) nice scripts/build sanitize unit-tests
+	$(step) nice scripts/build sanitize unit-tests fuzz-targets
 
 # In a full run the builds take turns, those with the slowest tests first.
 ifeq ($(MAKECMDGOALS),all)
@@ -48,6 +49,8 @@ unit-linux: build-linux
 	$(step) scripts/run-unit-tests linux
 unit-sanitize: build-sanitize
 	$(step) scripts/run-unit-tests sanitize
+fuzz-seeds: build-sanitize
+	$(step) scripts/fuzz replay
 unit-windows: build-windows setup-wine
 	$(step) scripts/with-wine scripts/run-unit-tests windows
 e2e-linux: build-linux
