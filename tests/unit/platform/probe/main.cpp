@@ -93,6 +93,7 @@ const std::map<std::string_view, void (*)(Arguments)> actions = {
     {"write", [](Arguments a) { say_outcome(write_credential({a[0], a[1]}, a[2])); }},
     {"delete", [](Arguments a) { say_outcome(delete_credential({a[0], a[1]})); }},
     {"folders", show_folders},
+    {"version", [](Arguments) { say_line(windows_version()); }},
     {"ollama-installed", [](Arguments) { say_line(ollama_installed() ? "yes" : "no"); }},
     {"launch-ollama", [](Arguments) { launch_ollama_app(); }},
 };
@@ -102,8 +103,8 @@ const std::map<std::string_view, void (*)(Arguments)> actions = {
 int main(int argc, char** argv) {
   use_binary_standard_streams();
   const auto arguments = program_arguments(argc, argv);
-  // Copied into Ollama's place, it leaves word of how it was started.
-  if (const Path self = *executable_path(); self.stem().string().starts_with("ollama")) {
+  // Copied into another program's place, it leaves word of how it was started.
+  if (const Path self = *executable_path(); self.stem() != "platform-probe") {
     const std::string words = arguments.empty() ? "" : arguments.front();
     return write_file_atomically(self.parent_path() / "started", words) ? 0 : 1;
   }

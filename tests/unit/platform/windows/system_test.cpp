@@ -43,6 +43,15 @@ TEST(System, VersionIsTheBareNumberOfTheBanner) {
   EXPECT_EQ(windows_version(), version_in_banner(banner->output));
 }
 
+TEST(System, VersionIsNotAskedOfACommandInterpreterBesideTheProgram) {
+  const TempFolder folder;
+  const Path probe = folder.path() / probe_path().filename();
+  for (const Path& copy : {probe, folder / "cmd.exe"}) put_file(copy, file_content(probe_path()));
+
+  EXPECT_EQ(run_program({probe, {"version"}}, patience)->output, windows_version() + "\n");
+  EXPECT_FALSE(file_info(folder / "started"));
+}
+
 TEST(System, ApplicationFoldersLieInTheUsersApplicationData) {
   const AppFolders folders = app_folders("app").value();
   const Path profile = home_folder().value();
