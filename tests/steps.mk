@@ -14,11 +14,13 @@ linux_groups = core desktop unit
 tool_groups = windows wine browser display lint package
 
 rights:
-	@scripts/setup --rights-only $(linux_groups) $(tool_groups)
+	@scripts/setup --rights-only $(linux_groups) wordpress $(tool_groups)
 setup-node:
 	$(step) scripts/setup node
 setup-linux: rights
 	$(step) scripts/setup $(linux_groups)
+setup-wordpress: setup-linux
+	$(step) scripts/setup wordpress
 setup-tools: setup-linux
 	$(step) scripts/setup $(tool_groups)
 setup-wine: setup-tools
@@ -33,8 +35,9 @@ build-windows: setup-tools setup-node
 build-sanitize: setup-linux
 	$(step) nice scripts/build sanitize unit-tests fuzz-targets
 
-# In a full run the builds take turns, those with the slowest tests first.
+# In a full run the installations and the builds take turns, those with the slowest tests first.
 ifeq ($(MAKECMDGOALS),all)
+setup-tools: setup-wordpress
 build-windows: build-linux
 build-sanitize: build-windows
 endif
@@ -53,9 +56,9 @@ fuzz-seeds: build-sanitize
 	$(step) scripts/fuzz replay
 unit-windows: build-windows setup-wine
 	$(step) scripts/with-wine scripts/run-unit-tests windows
-e2e-linux: build-linux
+e2e-linux: build-linux setup-wordpress
 	$(step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
-e2e-windows: build-windows setup-wine
+e2e-windows: build-windows setup-wine setup-wordpress
 	$(step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
 windows-programs: build-windows
 	$(step) scripts/check-windows-programs build/windows/bin/*.exe

@@ -9,6 +9,8 @@ export default defineConfig({
     testTimeout: 120_000,
     hookTimeout: 120_000,
     expect: { poll: { timeout: 60_000, interval: 20 } },
+    // The names of a table's cases are shown whole.
+    chaiConfig: { truncateThreshold: 100 },
     maxWorkers: Number(process.env.JOBS ?? availableParallelism()),
   },
 });

@@ -29,6 +29,8 @@ export function sendError(response: http.ServerResponse, status: number, code: s
 export abstract class HttpPeer {
   readonly requests: PeerRequest[] = [];
   port = 0;
+  /** While this holds, every request has its connection cut, and the port stays taken. */
+  down = false;
   /** For a script that does something first, and then answers as ever. */
   readonly ordinary: Responder = (response, request) => this.respond(response, request);
   /** Does what is asked, but its reply never arrives. */
@@ -74,6 +76,7 @@ export abstract class HttpPeer {
   }
 
   private async serve(incoming: http.IncomingMessage, response: http.ServerResponse) {
+    if (this.down) return void response.destroy();
     const url = new URL(incoming.url ?? '/', this.url);
     const request: PeerRequest = {
       method: incoming.method ?? '',

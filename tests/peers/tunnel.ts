@@ -2,10 +2,9 @@
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
-import { sendRequest } from './http.ts';
 
 export interface Launch {
-  id: string;
+  started_ms: number;
   arguments: string[];
   /** The names in its environment. */
   variables: string[];
@@ -29,14 +28,13 @@ export class TunnelPeer {
     return lines.slice(0, -1).map((line) => JSON.parse(line));
   }
 
-  /** The tokens of the clients that are running now. */
-  async running(): Promise<string[]> {
-    const tokens = [];
-    for (const launch of this.launches) {
-      // The port of a client that has ended may be anybody's by now.
-      if ((await ask(launch, '/id')) === launch.id) tokens.push(launch.token);
-    }
-    return tokens;
+  /** The tokens of the clients that are running now; none for one that has only just begun. */
+  running(): (string | undefined)[] {
+    const { launches } = this;
+    return this.processes().map(
+      ({ args }) =>
+        launches.findLast(({ metrics_port }) => args.includes(`127.0.0.1:${metrics_port}`))?.token,
+    );
   }
 
   /** While "offline", a client has no connection; while "crash", it exits as soon as it starts. */
@@ -46,14 +44,27 @@ export class TunnelPeer {
     else fs.rmSync(path.join(this.folder, condition));
   }
 
-  /** Makes the youngest client exit. */
-  async crash(): Promise<void> {
-    const youngest = this.launches.at(-1);
-    if (youngest) await ask(youngest, '/exit');
+  /** Ends the running client from outside. */
+  kill(): void {
+    for (const { pid } of this.processes()) process.kill(pid, 'SIGKILL');
+  }
+
+  /** Those whose configuration lies in this folder. Under Wine, its path has backslashes. */
+  private processes(): { pid: number; args: string[] }[] {
+    const config = path.join(this.folder, 'cloudflared-empty.yml');
+    return fs
+      .readdirSync('/proc')
+      .filter((name) => /^\d+$/.test(name))
+      .map((pid) => ({ pid: Number(pid), args: argumentsOf(pid) }))
+      .filter(({ args }) => args.some((arg) => arg.replaceAll('\\', '/').endsWith(config)));
   }
 }
 
-async function ask({ metrics_port }: Launch, route: string): Promise<string | undefined> {
-  const reply = sendRequest(`http://127.0.0.1:${metrics_port}${route}`);
-  return (await reply.catch(() => undefined))?.text;
+function argumentsOf(pid: string): string[] {
+  try {
+    return fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8').split('\0');
+  } catch {
+    // It has ended meanwhile.
+    return [];
+  }
 }

@@ -3,13 +3,12 @@
 //
 // Its environment is cleared, so tests speak to it through its home folder. It adds a line to
 // "launches.jsonl" there, is not ready while "offline" exists, and exits at once while "crash"
-// does. A request for "/exit" ends it too, and one for "/id" says which launch this is.
+// does. A request for "/exit" ends it too.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 
-#include "base/encoding.hpp"
+#include "base/clock.hpp"
 #include "base/event_loop.hpp"
 #include "base/record.hpp"
 #include "base/text.hpp"
@@ -24,13 +23,13 @@ constexpr int crash_status = 3;
 constexpr std::size_t more_than_a_pipe_holds = 256 * 1024;
 
 struct Launch {
-  std::string id = new_uuid();
+  std::int64_t started_ms = system_clock().wall().time_since_epoch() / 1ms;
   std::vector<std::string> arguments;
   std::vector<std::string> variables;
   std::string token;
   std::uint16_t metrics_port = 0;
 };
-BOOST_DESCRIBE_STRUCT(Launch, (), (id, arguments, variables, token, metrics_port))
+BOOST_DESCRIBE_STRUCT(Launch, (), (started_ms, arguments, variables, token, metrics_port))
 
 Path in_home(std::string_view name) {
   return path_from_utf8(environment_variable("USERPROFILE").value()) / name;
@@ -51,10 +50,10 @@ void talk(const Launch& launch) {
                             "\nERR cannot parse " + launch.token +
                             "\nINF Registered tunnel connection connIndex=0\n";
   std::fputs(lines.c_str(), stderr);
+  std::fflush(stderr);
 }
 
-Task<HttpReply> answer(const Launch& launch, IncomingRequest& request) {
-  if (request.head().path == "/id") co_return HttpReply{.body = launch.id};
+Task<HttpReply> answer(IncomingRequest& request) {
   if (request.head().path == "/exit") std::_Exit(crash_status);
   if (file_info(in_home("offline"))) {
     co_return HttpReply{.status = 503, .body = R"({"status":503,"readyConnections":0})"};
@@ -68,7 +67,7 @@ Task<int> run(Launch launch) {
       .value();
   if (file_info(in_home("crash"))) co_return crash_status;
   talk(launch);
-  const auto server = HttpServer::listen(launch.metrics_port, std::bind_front(answer, launch));
+  const auto server = HttpServer::listen(launch.metrics_port, answer);
   if (server) co_await sleep_until(never);
   co_return EXIT_FAILURE;
 }

@@ -73,6 +73,17 @@ export class Home {
     this.write('secrets.json', { ...this.secrets, ...entries });
   }
 
+  /** Puts a folder in the file's place, so that it can be neither read nor saved. Gives the undo. */
+  obstruct(name: string): () => void {
+    const [file, aside] = [this.path(name), this.path(`${name}.aside`)];
+    fs.renameSync(file, aside);
+    fs.mkdirSync(file);
+    return () => {
+      fs.rmdirSync(file);
+      fs.renameSync(aside, file);
+    };
+  }
+
   /** Leaves what a pairing would, for a site that is never reached and needs no tunnel. */
   seedSite({ e2e = true, site = {} }: { e2e?: boolean; site?: Members } = {}): SeededSite {
     const api = `https://${nowhere}/wp-json/brisal-ai-connector/v1`;

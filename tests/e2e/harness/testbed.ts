@@ -91,8 +91,10 @@ export class Testbed {
   }
 
   /** The wizard's two steps. A refusal throws a `CommandError`. */
-  async pair(site: { url: string; newCode(): string } = this.site): Promise<PairingOutcome> {
-    const entered = { site: site.url, code: site.newCode() };
+  async pair(
+    site: { url: string; newCode(): string | Promise<string> } = this.site,
+  ): Promise<PairingOutcome> {
+    const entered = { site: site.url, code: await site.newCode() };
     const { host } = await this.connector.command<{ host: string }>('preview_pairing', entered);
     return this.connector.command('confirm_pairing', { confirmedHost: host });
   }

@@ -5,7 +5,7 @@
 //   php site.php ACTION [ARGUMENT]
 
 define('ABSPATH', getenv('WORDPRESS_FOLDER') . '/');
-define('WP_HOME', getenv('WORDPRESS_ADDRESS'));
+define('WP_HOME', getenv('WORDPRESS_ADDRESS') ?: "http://127.0.0.1:{$_SERVER['SERVER_PORT']}");
 define('WP_SITEURL', WP_HOME);
 define('WP_CONTENT_DIR', __DIR__);
 define('DB_HOST', 'localhost:' . getenv('WORDPRESS_SOCKET'));

@@ -1,0 +1,36 @@
+// What the tests of the link expect again and again.
+import { expect } from 'vitest';
+import type { GatewayClient } from '../../peers/gateway-client.ts';
+import type { Testbed } from '../harness/index.ts';
+
+export const cleanedUp = {
+  wordpress_notified: true,
+  provisioning_deleted: true,
+  secrets_removed: true,
+  complete: true,
+};
+
+export async function expectChatWorks({ ollama }: Testbed, gateway: GatewayClient): Promise<void> {
+  const reply = await gateway.chat();
+  expect(reply).toMatchObject({ status: 200, sealed: true });
+  expect(reply.json.message?.content).toBe(ollama.answer);
+}
+
+/** Asks on loopback, since the public name may be refused before the token is even looked at. */
+export async function expectShutOut({ connector }: Testbed, gateway: GatewayClient): Promise<void> {
+  expect((await connector.gateway(gateway.credentials).chat()).errorCode).toBe('unauthorized');
+}
+
+/** The device's keys and the owner's own tunnel token belong to no pairing, and stay. */
+export async function expectNothingKept(bed: Testbed): Promise<void> {
+  await bed.status(({ site, cleanup_pending }) => !site && !cleanup_pending);
+  const { sites = [], tunnel = null } = bed.home.config;
+  const entries = Object.keys(bed.home.secrets).filter((name) => name !== 'tunnel:custom_token');
+  expect({ sites, tunnel, entries: entries.sort() }).toEqual({
+    sites: [],
+    tunnel: null,
+    entries: ['identity:ed25519', 'identity:x25519'],
+  });
+  expect(bed.provisioning.registrations.size).toBe(0);
+  expect(bed.tunnel.running()).toEqual([]);
+}

@@ -1,0 +1,98 @@
+import { expect, test } from 'vitest';
+import { sendError, sendJson } from '../../peers/http.ts';
+import { sha256Hex } from '../../peers/sealing.ts';
+import { siteRoutes } from '../../peers/site.ts';
+import { startPairedTestbed, startTestbed, waitFor } from '../harness/index.ts';
+import { expectChatWorks } from './expectations.ts';
+
+test('the site hears of each change without waiting for the next heartbeat', async () => {
+  const { connector, ollama, site } = await startPairedTestbed({
+    timings: { ollama_poll: 50 },
+  });
+  const expectReport = (members: object) =>
+    expect.poll(() => site.reports.at(-1)).toMatchObject(members);
+  await expectReport({
+    state: 'online',
+    models: [{ name: 'llama3:latest' }, { name: 'llava:7b' }],
+  });
+
+  ollama.running = ['llama3:latest', 'llava:7b'];
+  await connector.command('set_model_enabled', { model: 'llava:7b', enabled: false });
+  await expectReport({
+    models: [{ name: 'llama3:latest' }],
+    ollama: { loaded_models: ['llama3:latest'] },
+  });
+
+  await connector.command('set_paused', { paused: true });
+  await expectReport({ state: 'degraded' });
+  await connector.command('set_paused', { paused: false });
+  await expectReport({ state: 'online' });
+
+  ollama.down = true;
+  await expectReport({ state: 'degraded', models: [] });
+
+  await connector.close();
+  expect(site.reports.map(({ state }) => state)).toContain('going_offline');
+});
+
+test('the link outlasts an outage, and a web server that strips the token', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, site } = bed;
+
+  site.down = true;
+  await connector.restart();
+  const { site: offline } = await bed.status((status) => status.site?.last_error);
+  expect(offline).toMatchObject({
+    link: 'offline',
+    last_error: 'network',
+    next_retry_in_secs: expect.any(Number),
+  });
+
+  site.script(
+    siteRoutes.heartbeat,
+    (response) => sendError(response, 401, 'unauthorized'),
+    (response) => response.writeHead(403).end(),
+  );
+  site.down = false;
+  const { site: back } = await bed.status((status) => status.site?.link === 'connected');
+  expect(back).toMatchObject({ last_error: null, next_retry_in_secs: null });
+  await expectChatWorks(bed, bed.gateway);
+});
+
+test('the site sets the pace, within bounds', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, home, site } = bed;
+  const gateway_token_sha256 = sha256Hex(site.credentials.gatewayToken);
+
+  site.script(siteRoutes.heartbeat, (response) =>
+    sendJson(response, { gateway_token_sha256, heartbeat: { interval: 1, offline_after: 9999 } }),
+  );
+  await connector.command('check_connection');
+  expect(home.config.sites).toMatchObject([
+    { heartbeat_interval_secs: 15, offline_after_secs: 3600 },
+  ]);
+
+  let refusedAt = 0;
+  site.script(siteRoutes.heartbeat, (response) => {
+    refusedAt = performance.now();
+    sendJson(response, { error: { code: 'rate_limited', retry_after: 1 } }, 429);
+  });
+  await connector.command('set_device_name', { name: 'Backstube' });
+  await waitFor(() => refusedAt);
+  await connector.command('set_device_name', { name: 'Laden' });
+  await waitFor(() => site.reports.at(-1)?.device_name === 'Laden');
+  expect(performance.now() - refusedAt).toBeGreaterThanOrEqual(1000);
+});
+
+test("sealed requests are judged by the site's clock", async () => {
+  const bed = await startTestbed();
+  bed.site.clockSkewSeconds = 3600;
+  await bed.pair();
+  const { gateway } = bed;
+  const chat = { model: 'llama3', messages: [{ role: 'user', content: 'Hallo' }], stream: false };
+  const sendAt = async (time: number) =>
+    (await gateway.sendSealed('/api/chat', gateway.seal('/api/chat', chat, time))).status;
+
+  expect(await sendAt(Date.now() + 3600_000)).toBe(200);
+  expect(await sendAt(Date.now())).not.toBe(200);
+});

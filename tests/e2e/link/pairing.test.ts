@@ -1,0 +1,276 @@
+import { execFileSync } from 'node:child_process';
+import { once } from 'node:events';
+import https from 'node:https';
+import type { AddressInfo } from 'node:net';
+import { expect, onTestFinished, test } from 'vitest';
+import { sendError, sendJson, type Responder } from '../../peers/http.ts';
+import { provisionPath } from '../../peers/provisioning.ts';
+import { SitePeer, siteRoutes } from '../../peers/site.ts';
+import {
+  forThisTest,
+  skipOnWindows,
+  startPairedTestbed,
+  startTestbed,
+  waitFor,
+  type Testbed,
+} from '../harness/index.ts';
+import { cleanedUp, expectChatWorks, expectNothingKept } from './expectations.ts';
+
+const refusedWith = (code: string) => ({ error: { code } });
+
+function redirectTo(location: string, status = 307): Responder {
+  return (response) => response.writeHead(status, { location }).end();
+}
+
+test('pairing through the cloud opens a tunnel to the gateway, and the site chats', async () => {
+  const bed = await startTestbed();
+  const { connector, provisioning, site, tunnel } = bed;
+
+  expect(await bed.pair()).toEqual({
+    host: '127.0.0.1',
+    site_name: site.name,
+    confirmed: true,
+    last_error: null,
+  });
+
+  const registration = provisioning.registrations.get(bed.home.config.connector_id)!;
+  expect(registration.originPort).toBe(connector.port);
+  expect(tunnel.running()).toEqual([registration.token]);
+  expect(site.link?.endpointUrl).toBe(`https://${registration.host}/`);
+  expect(await bed.status()).toMatchObject({
+    site: { name: site.name, link: 'connected', e2e: true },
+    tunnel: { status: 'connected', provider: 'cloudflare', endpoint_host: registration.host },
+  });
+  expect(await (await bed.gateway.streamChat()).text()).toBe(bed.ollama.answer);
+
+  await expect(bed.pair()).rejects.toMatchObject(refusedWith('already_paired'));
+  expect(site.requestsTo(siteRoutes.pair)).toHaveLength(1);
+});
+
+test("pairing under the owner's own domain leaves the cloud out of it", async () => {
+  const bed = await startPairedTestbed({ mode: 'custom' });
+  const { connector, ownTunnel, site, tunnel } = bed;
+
+  expect(JSON.parse(site.requestsTo(siteRoutes.pair)[0]!.body)).toMatchObject({
+    provisioning_mode: 'custom',
+    endpoint_url: 'https://ai.example.com/',
+  });
+  expect(site.link?.endpointUrl).toBe('https://ai.example.com/');
+  await expectChatWorks(bed, bed.gateway);
+
+  await connector.restart();
+  await bed.status((status) => status.tunnel.status === 'connected');
+  expect(tunnel.running()).toEqual([ownTunnel.token]);
+  await expectChatWorks(bed, bed.gateway);
+
+  expect(await connector.command('unpair')).toEqual(cleanedUp);
+  await expectNothingKept(bed);
+  expect(bed.home.secrets['tunnel:custom_token']).toBe(ownTunnel.token);
+  expect(bed.provisioning.requests).toEqual([]);
+});
+
+test('an endpoint that is not reachable yet is reported, and confirmed, as soon as it is', async () => {
+  const bed = await startTestbed({ timings: { verify_window: 100 } });
+  bed.tunnel.set('offline');
+
+  expect(await bed.pair()).toMatchObject({ confirmed: false, last_error: 'tunnel_not_connected' });
+  expect((await bed.status()).site?.link).toBe('pairing');
+  expect(bed.site.link?.endpointUrl).toBeUndefined();
+
+  bed.tunnel.set('offline', false);
+  await bed.status(({ site }) => site?.link === 'connected');
+  await expectChatWorks(bed, bed.gateway);
+});
+
+interface Abort {
+  step: string;
+  code: string;
+  /** Gives what repairs the damage, if anything must. */
+  arrange(bed: Testbed): (() => void) | void;
+}
+
+const aborts: Abort[] = [
+  {
+    step: 'the site lacks the plug-in',
+    code: 'connector_api_missing',
+    arrange: ({ site }) =>
+      site.script(siteRoutes.index, (response) => sendJson(response, { namespaces: ['wp/v2'] })),
+  },
+  {
+    step: 'the site refuses the code',
+    code: 'pairing_code_invalid',
+    arrange: ({ site }) =>
+      site.script(siteRoutes.pair, (response) => sendError(response, 403, 'pairing_code_invalid')),
+  },
+  {
+    step: 'the site names an unknown provisioning service',
+    code: 'provisioning_not_configured',
+    arrange({ site, provisioning }) {
+      const grant = { mode: 'cloudflare', service_url: site.url, ticket: 'ticket' };
+      site.pairReply = { provisioning: { ...grant, endpoint_zone_suffixes: [provisioning.zone] } };
+      return () => (site.pairReply = {});
+    },
+  },
+  {
+    step: 'the secrets cannot be stored',
+    code: 'secret_store',
+    arrange: ({ home }) => home.obstruct('secrets.json'),
+  },
+  {
+    step: 'the configuration cannot be saved',
+    code: 'secret_store',
+    arrange: ({ home }) => home.obstruct('config.json'),
+  },
+  {
+    step: 'the provisioning service refuses',
+    code: 'provisioning_failed',
+    arrange: ({ provisioning }) =>
+      provisioning.script(provisionPath, (response) => sendError(response, 503, 'no_capacity')),
+  },
+  {
+    step: 'the provisioning service registers, but its reply is garbled',
+    code: 'provisioning_failed',
+    arrange: ({ provisioning }) =>
+      provisioning.script(provisionPath, (response, request) => {
+        provisioning.mute(response, request);
+        response.end('<html>');
+      }),
+  },
+  {
+    step: 'the site revokes at the first heartbeat',
+    code: 'connector_revoked',
+    arrange: ({ site }) =>
+      site.script(siteRoutes.heartbeat, (response) => {
+        site.link = undefined;
+        sendError(response, 401, 'connector_revoked');
+      }),
+  },
+];
+
+test.for(aborts)('when $step, nothing is kept and the next pairing works', async (abort) => {
+  const bed = await startTestbed();
+  const repair = abort.arrange(bed);
+
+  await expect(bed.pair()).rejects.toMatchObject(refusedWith(abort.code));
+  repair?.();
+  await expectNothingKept(bed);
+  expect(bed.site.link).toBeUndefined();
+
+  await bed.pair();
+  await expectChatWorks(bed, bed.gateway);
+});
+
+test('an abort that cannot store or remove secrets keeps only its clean-up pending', async () => {
+  const bed = await startTestbed();
+  const { connector, home, provisioning, site } = bed;
+  let repair = () => {};
+  provisioning.script(provisionPath, (response, request) => {
+    repair = home.obstruct('secrets.json');
+    provisioning.ordinary(response, request);
+  });
+
+  await expect(bed.pair()).rejects.toMatchObject(refusedWith('secret_store'));
+  repair();
+  expect(home.config.sites).toMatchObject([
+    { state: 'revoked', cleanup: { wordpress_unpair: true, secrets: true } },
+  ]);
+  expect((await connector.gateway(site.credentials).chat()).errorCode).toBe('unauthorized');
+
+  expect(await connector.command('retry_cleanup')).toEqual([cleanedUp]);
+  await expectNothingKept(bed);
+  expect(site.link).toBeUndefined();
+});
+
+test('a pair reply that points to another origin is refused', async () => {
+  const bed = await startTestbed();
+  const stranger = await forThisTest(new SitePeer()).listen();
+
+  for (const route of ['heartbeat', 'rotate', 'unpair'] as const) {
+    bed.site.pairReply = { [`${route}_url`]: stranger.url + siteRoutes[route] };
+    await expect(bed.pair(), route).rejects.toMatchObject(refusedWith('invalid_pair_response'));
+    await expectNothingKept(bed);
+  }
+  expect(stranger.requests).toEqual([]);
+});
+
+test('neither the code nor a token follows a redirect', async () => {
+  const bed = await startTestbed();
+  const { connector, site } = bed;
+  const stranger = await forThisTest(new SitePeer()).listen();
+  const redirect = (route: string) => site.script(route, redirectTo(stranger.url + route));
+
+  for (const route of [siteRoutes.index, siteRoutes.pair]) {
+    redirect(route);
+    await expect(bed.pair(), route).rejects.toMatchObject(refusedWith('foreign_redirect'));
+  }
+  await bed.pair();
+
+  redirect(siteRoutes.heartbeat);
+  await connector.command('check_connection');
+  await waitFor(() => bed.home.logLines('heartbeat failed', 'foreign_redirect').length);
+
+  redirect(siteRoutes.rotate);
+  site.wantsRotation = true;
+  await connector.command('check_connection');
+  await waitFor(() => bed.home.logLines('rotation failed', 'foreign_redirect').length);
+
+  redirect(siteRoutes.unpair);
+  expect(await connector.command('unpair')).toMatchObject({ wordpress_notified: false });
+  expect(stranger.requests).toEqual([]);
+});
+
+test('a site with an untrusted certificate is sent nothing', async (context) => {
+  skipOnWindows(context, 'Wine accepts any certificate');
+  const bed = await startTestbed();
+  const selfSigned = execFileSync(
+    'openssl',
+    `req -x509 -newkey ec -pkeyopt ec_paramgen_curve:P-256 -noenc -keyout - -subj /CN=site
+     -addext subjectAltName=IP:127.0.0.1`.split(/\s+/),
+    { stdio: 'pipe' },
+  );
+  let requests = 0;
+  const server = https.createServer({ key: selfSigned, cert: selfSigned }, (_, response) => {
+    ++requests;
+    response.end();
+  });
+  await once(server.listen(0, '127.0.0.1'), 'listening');
+  onTestFinished(() => void server.close());
+  const brokenOff = once(server, 'tlsClientError');
+
+  const url = `https://127.0.0.1:${(server.address() as AddressInfo).port}`;
+  const pairing = bed.pair({ url, newCode: () => 'ABC7-K92P' });
+  await expect(pairing).rejects.toMatchObject(refusedWith('network'));
+  expect((await brokenOff)[0].code).toBe('ERR_SSL_TLSV1_ALERT_UNKNOWN_CA');
+  expect(requests).toBe(0);
+});
+
+test.for(['cloud', 'custom'] as const)(
+  "in %s mode no secret gets into the configuration, the log, the window or a child's arguments",
+  async (mode) => {
+    const bed = await startPairedTestbed({ mode, env: { BRISAL_CONNECTOR_LOG: 'trace' } });
+    const { connector, home, site, tunnel } = bed;
+    site.wantsRotation = true;
+    await connector.command('check_connection');
+    await waitFor(() => !site.wantsRotation);
+    await expectChatWorks(bed, bed.gateway);
+
+    // A site may echo anything in an error.
+    const message = `Bearer ${site.link!.secrets.connector_token}`;
+    site.script(siteRoutes.heartbeat, (response) =>
+      sendJson(response, { error: { code: message, message } }, 500),
+    );
+    await connector.command('check_connection');
+    const config = home.read('config.json');
+    const secrets = [...site.everySecret, ...Object.values(home.secrets)];
+    await connector.command('unpair');
+    await connector.close();
+
+    const childArguments = tunnel.launches.map((launch) => launch.arguments);
+    const places = { config, log: home.log, events: connector.events, childArguments };
+    expect(secrets).toContain(tunnel.launches[0]?.token);
+    for (const [place, content] of Object.entries(places)) {
+      const leaked = secrets.filter((secret) => JSON.stringify(content).includes(secret));
+      expect(leaked, place).toEqual([]);
+    }
+  },
+);

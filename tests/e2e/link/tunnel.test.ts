@@ -1,0 +1,115 @@
+import fs from 'node:fs';
+import path from 'node:path';
+import { expect, test } from 'vitest';
+import { ResolverPeer } from '../../peers/resolver.ts';
+import { newTunnelToken } from '../../peers/tunnel.ts';
+import {
+  forThisTest,
+  Home,
+  newHome,
+  programPath,
+  startConnector,
+  startPairedTestbed,
+  startTestbed,
+  targetPath,
+  waitFor,
+} from '../harness/index.ts';
+import { expectChatWorks } from './expectations.ts';
+
+test.for(['kill', 'stop'] as const)('no tunnel client outlives a %s', async (end) => {
+  const { connector, tunnel } = await startPairedTestbed();
+  expect(tunnel.running()).toHaveLength(1);
+
+  await connector[end]();
+  await expect.poll(() => tunnel.running()).toEqual([]);
+});
+
+test('the tunnel client gets a bare environment, and its noise does not choke it', async () => {
+  const { home, tunnel } = await startPairedTestbed({ env: { TUNNEL_URL: 'ssh://localhost' } });
+
+  expect(tunnel.launches[0]?.variables).toContain('TUNNEL_TOKEN');
+  expect(tunnel.launches[0]?.variables).not.toContain('TUNNEL_URL');
+  // That line comes after one of invalid UTF-8, and after more than a pipe holds.
+  await waitFor(() => home.logLines('cloudflared', 'connection_registered').length);
+});
+
+test('a tunnel client that keeps exiting is restarted ever later, until it stays', async () => {
+  const base = 100;
+  const bed = await startPairedTestbed({ timings: { tunnel_backoff_base: base } });
+  const { site, tunnel } = bed;
+
+  tunnel.set('crash');
+  tunnel.kill();
+  await waitFor(() => tunnel.launches.length >= 5);
+  await bed.status((status) => status.tunnel.last_error === 'tunnel_exited');
+  await waitFor(() => site.reports.at(-1)?.state === 'degraded');
+
+  // Only lower bounds, which a busy machine cannot break. The jitter is a fifth.
+  const starts = tunnel.launches.slice(0, 5).map((launch) => launch.started_ms);
+  starts.slice(1).forEach((start, exits) => {
+    expect(start - starts[exits]!).toBeGreaterThanOrEqual(0.8 * base * 2 ** exits - 1);
+  });
+
+  tunnel.set('crash', false);
+  await waitFor(() => site.reports.at(-1)?.state === 'online');
+  expect(tunnel.running()).toHaveLength(1);
+  await expectChatWorks(bed, bed.gateway);
+});
+
+test('a tunnel client that was tampered with is never run', async () => {
+  const original = programPath('tunnel-peer');
+  const tunnelProgram = forThisTest(new Home()).path(path.basename(original));
+  fs.copyFileSync(original, tunnelProgram);
+  const bed = await startTestbed({ tunnelProgram, timings: { verify_window: 0 } });
+
+  // With a byte behind its end the program would still run.
+  fs.appendFileSync(tunnelProgram, '\0');
+  expect(await bed.pair()).toMatchObject({ confirmed: false });
+  const { tunnel } = await bed.status((status) => status.tunnel.last_error);
+  expect(tunnel).toMatchObject({ status: 'disconnected', last_error: 'tunnel_binary_unverified' });
+  expect(bed.tunnel.launches).toEqual([]);
+});
+
+test('the cloud learns of a new gateway port, and the tunnel does not wait for that', async () => {
+  const bed = await startPairedTestbed({ timings: { tunnel_backoff_max: 100 } });
+  const { connector, home, provisioning } = bed;
+  const registration = provisioning.registrations.get(home.config.connector_id)!;
+
+  await connector.close();
+  // A port that is taken.
+  home.updateConfig({ gateway_port: provisioning.port });
+  registration.originPort = provisioning.port;
+  provisioning.down = true;
+  await connector.start();
+  await bed.status((status) => status.tunnel.status === 'connected');
+
+  provisioning.down = false;
+  await expect.poll(() => registration.originPort).toBe(connector.port);
+  await expectChatWorks(bed, bed.gateway);
+});
+
+test('a name that leads nowhere is looked up with the public resolver, not taken as verified', async () => {
+  const resolver = await forThisTest(new ResolverPeer('localhost', '127.0.0.1')).listen();
+  const endpoint_url = 'https://ai.localhost:9/';
+  const home = newHome({
+    tunnel: { provider: 'cloudflare-custom', tunnel_id: '', endpoint_url, service_url: '' },
+  });
+  const site = home.seedSite({ site: { provisioning_mode: 'custom' } });
+  home.updateSecrets({ 'tunnel:custom_token': newTunnelToken() });
+
+  const connector = await startConnector(home, {
+    args: ['--tunnel', targetPath(programPath('tunnel-peer'))],
+    env: {
+      BRISAL_DRIVER_RESOLVER: `${resolver.url}/dns-query`,
+      BRISAL_DRIVER_TIMINGS: 'tunnel_ready_interval=50,heartbeat_gather=20',
+    },
+  });
+  await waitFor(() => resolver.requests.length);
+  // This waits for the round that has asked.
+  await connector.command('check_connection');
+
+  expect(resolver.requests[0]?.query.toString()).toBe('name=ai.localhost&type=A');
+  expect((await connector.gateway(site).send('/brisal/v1/status')).json).not.toHaveProperty(
+    'endpoint_url',
+  );
+});
