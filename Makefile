@@ -5,7 +5,7 @@ PRESET ?= linux
 FUZZ_SECONDS ?= 300
 export JOBS
 
-.PHONY: build windows test unit fuzz lint
+.PHONY: run package build windows test unit fuzz lint
 
 ## Builds the Linux programs into build/linux/bin.
 build:
@@ -16,6 +16,16 @@ build:
 windows:
 	@scripts/setup core windows node
 	@scripts/build windows
+
+## Starts the desktop application.
+run:
+	@scripts/run
+
+## Packs the Windows installer and the Debian package into build/packages.
+package: build windows
+	@scripts/setup package
+	@scripts/package windows
+	@scripts/package linux
 
 ## Runs every test, or some steps of tests/steps.mk: make test [ONLY='page e2e-linux']
 test:
