@@ -6,7 +6,7 @@
 step = @scripts/step $@
 
 all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-windows windows-programs
-all: fuzz-seeds
+all: desktop-linux desktop-windows fuzz-seeds
 
 # Setting up. The first compiler runs while the rest is still being installed.
 
@@ -60,5 +60,11 @@ e2e-linux: build-linux setup-wordpress
 	$(step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
 e2e-windows: build-windows setup-wine setup-wordpress
 	$(step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
+desktop-linux: build-linux setup-tools
+	$(step) env BRISAL_TARGET=linux npm run test:desktop -- --reporter=verbose desktop/linux
+# A Wine of its own, since it needs a display and installs things.
+desktop-windows: build-windows
+	$(step) env BRISAL_TARGET=windows BRISAL_WINE_PREFIX=$(CURDIR)/build/wine-desktop \
+	  xvfb-run --auto-servernum scripts/with-wine npm run test:desktop -- --reporter=verbose desktop/windows
 windows-programs: build-windows
 	$(step) scripts/check-windows-programs build/windows/bin/*.exe
