@@ -5,6 +5,7 @@
 #include <boost/json/monotonic_resource.hpp>
 #include <charconv>
 #include <cmath>
+#include <forward_list>
 #include <span>
 
 #include "base/json.hpp"
@@ -24,6 +25,19 @@ class WipingMemory final : public json::memory_resource {
     std::allocator<char>().deallocate(static_cast<char*>(memory), size);
   }
   bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+};
+
+/// Wipes its blocks when it ends. Boost's monotonic resource gives them back under too small a
+/// size, so `WipingMemory` would miss their last bytes.
+class WipingBlocks final : public json::memory_resource {
+  void* do_allocate(std::size_t size, std::size_t) override {
+    blocks_.emplace_front().resize(size);
+    return blocks_.front().data();
+  }
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+
+  std::forward_list<SecretText> blocks_;
 };
 
 enum class Repeats { LastHolds, Marked };
@@ -183,9 +197,9 @@ void detail::remove_repeat_marks(Json& value) {
 struct JsonLineParser::Arena {
   /// Made anew for each text: a resource that is only released goes on doubling its blocks.
   struct Tree {
-    explicit Tree(std::span<std::uint8_t> block)
-        : memory(block.data(), block.size(), secret_json_storage()) {}
+    explicit Tree(std::span<std::uint8_t> block) : memory(block.data(), block.size(), &overflow) {}
 
+    WipingBlocks overflow;
     json::monotonic_resource memory;
     Json value = Json(json::storage_ptr(&memory));
   };
