@@ -27,6 +27,17 @@ export class CommandError extends Error {
   }
 }
 
+/** Gives the error of a call that has to end in a `CommandError`. */
+export async function refusal<T = { code: string }>(call: Promise<unknown>): Promise<T> {
+  try {
+    await call;
+  } catch (thrown) {
+    if (thrown instanceof CommandError) return thrown.error as T;
+    throw thrown;
+  }
+  throw new Error('the command has succeeded');
+}
+
 interface Pending {
   resolve: (answer: Record<string, unknown>) => void;
   reject: (error: Error) => void;
@@ -94,14 +105,8 @@ export class Connector {
   }
 
   /** Gives the error of a command that has to fail. */
-  async refusal<T = { code: string; message: string }>(command: string, args = {}): Promise<T> {
-    try {
-      await this.command(command, args);
-    } catch (thrown) {
-      if (thrown instanceof CommandError) return thrown.error as T;
-      throw thrown;
-    }
-    throw new Error(`${command} has succeeded`);
+  refusal<T = { code: string; message: string }>(command: string, args = {}): Promise<T> {
+    return refusal(this.command(command, args));
   }
 
   /** The payload of the first such event since the start, whether it is past or yet to come. */
@@ -118,6 +123,17 @@ export class Connector {
   memoryMiB(figure: 'VmRSS' | 'VmHWM' = 'VmRSS'): number {
     const status = fs.readFileSync(`/proc/${this.pid}/status`, 'utf8');
     return Number(new RegExp(`${figure}:\\s*(\\d+)`).exec(status)?.[1]) / 1024;
+  }
+
+  /** How much it has read from files and sockets, and 0 once it has ended. */
+  mibRead(): number {
+    try {
+      return (
+        Number(/rchar: (\d+)/.exec(fs.readFileSync(`/proc/${this.pid}/io`, 'utf8'))?.[1]) / 2 ** 20
+      );
+    } catch {
+      return 0;
+    }
   }
 
   /** Ends the input, which stops the connector in order, and gives its exit status. */

@@ -80,6 +80,10 @@ export class ImageSetup {
     return this.connector.command('image_maintenance_status');
   }
 
+  async jobState({ id }: Job): Promise<string | undefined> {
+    return (await this.maintenance()).jobs.find(({ job }) => job.id === id)?.job.state;
+  }
+
   /** Acknowledges the action, for the store as it is now. */
   async maintain(action: string, job?: Job, args = {}): Promise<null> {
     const { revision } = await this.maintenance();

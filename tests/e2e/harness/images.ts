@@ -1,8 +1,9 @@
 // The fixtures of the image tests.
+import fs from 'node:fs';
 import { ComfyPeer } from '../../peers/comfyui.ts';
 import { ImageClient, type Grant } from '../../peers/image-client.ts';
 import { ImageSetup, installModel, type Recipe } from './image-setup.ts';
-import { forThisTest, startPairedConnector, type PairedOptions } from './index.ts';
+import { forThisTest, localPath, startPairedConnector, type PairedOptions } from './index.ts';
 
 export * from './image-setup.ts';
 
@@ -23,4 +24,15 @@ export async function startImageConnector(recipe: Recipe = 'z-image', options?: 
   const model = installModel(started.comfy, recipe);
   const grant = await started.setup.approve(model);
   return { ...started, model, grant, images: started.clientFor(grant) };
+}
+
+/** The error of a preview that one of its checks has stopped. */
+export function failedCheck(image_check: object) {
+  return { code: 'image_approval_check_failed', image_check };
+}
+
+/** Moves the time of a model's file, and leaves its content alone. */
+export function touch(file: string): void {
+  const later = new Date(fs.statSync(localPath(file)).mtimeMs + 5000);
+  fs.utimesSync(localPath(file), later, later);
 }
