@@ -84,6 +84,8 @@ class HttpExchange::Transfer {
     co_return handed_out_.view();
   }
 
+  [[nodiscard]] bool began_sending() const { return attempted_ || info(CURLINFO_REQUEST_SIZE) > 0; }
+
  private:
   void set(CURLoption option, auto value) { curl_easy_setopt(easy_.get(), option, value); }
 
@@ -190,8 +192,7 @@ class HttpExchange::Transfer {
 
   [[nodiscard]] HttpError error() const {
     if (progress_.outcome == CURLE_OPERATION_TIMEDOUT) return HttpError::Timeout;
-    const bool began_sending = attempted_ || info(CURLINFO_REQUEST_SIZE) > 0;
-    return began_sending ? HttpError::Broken : HttpError::NotConnected;
+    return began_sending() ? HttpError::Broken : HttpError::NotConnected;
   }
 
   std::shared_ptr<CurlMulti> multi_;
@@ -221,6 +222,8 @@ Task<Result<HttpResponseHead, HttpError>> HttpExchange::head() { return transfer
 Task<Result<std::string_view, HttpError>> HttpExchange::read_some() {
   return transfer_->read_some();
 }
+
+bool HttpExchange::began_sending() const { return transfer_->began_sending(); }
 
 Task<Result<SecretText, HttpError>> HttpExchange::read_all(std::size_t max_bytes) {
   SecretText body;

@@ -81,6 +81,8 @@ class HttpExchange {
   /// end. The server is held back while nobody reads.
   Task<Result<std::string_view, HttpError>> read_some();
   Task<Result<SecretText, HttpError>> read_all(std::size_t max_bytes);
+  /// Tells a time-out while connecting from one that the server may have acted before.
+  [[nodiscard]] bool began_sending() const;
 
  private:
   friend class HttpClient;

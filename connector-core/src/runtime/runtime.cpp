@@ -6,6 +6,7 @@
 #include "base/log.hpp"
 #include "config/config_file.hpp"
 #include "gateway/pipeline.hpp"
+#include "runtime/images/check.hpp"
 #include "runtime/network_watcher.hpp"
 
 namespace brisal_connector_core {
@@ -75,6 +76,7 @@ void spawn_tasks(ConnectorRuntime& runtime) {
   runtime.tasks.spawn("heartbeat", runtime.heartbeat.run());
   runtime.tasks.spawn("model refresh", runtime.ollama.run());
   runtime.tasks.spawn("clean-up retry", runtime.cleanup.run());
+  runtime.tasks.spawn("image check", image_setup_task(runtime));
 }
 
 }  // namespace
@@ -97,7 +99,8 @@ ConnectorRuntime::ConnectorRuntime(ConnectorOptions given, Config loaded, Device
              }),
       heartbeat(*this),
       cleanup(*this),
-      endpoint(*this) {
+      endpoint(*this),
+      images{.dir = options.data_folder / "images"} {
   pass_settings_to_gateway(*this);
   gateway.e2e = keys.x25519;
   gateway.set_tunnel_host(endpoint.host());
@@ -110,6 +113,7 @@ Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> start_connector(
   ConnectorRuntime& runtime = **loaded;
 
   runtime.options.on_phase(StartupPhase::Images);
+  co_await prepare_image_check(runtime);
 
   runtime.options.on_phase(StartupPhase::Connections);
   if (const auto opened = co_await open_gateway(runtime); !opened) co_return fail(opened);
@@ -126,12 +130,14 @@ Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> start_connector(
 
 Task<> stop_connector(ConnectorRuntime& runtime) {
   const RuntimeTimings& timings = runtime.options.timings;
+  runtime.gateway.image_store.refuse_new_store();
   runtime.endpoint.forbid_starts();
   (void)co_await with_timeout(timings.farewell, runtime.heartbeat.say_farewell());
   co_await runtime.endpoint.stop();
   (void)co_await runtime.tasks.stop(now() + task_stop_limit);
   co_await runtime.server->shutdown(timings.gateway_grace);
   log_info("gateway", "gateway stopped");
+  (void)co_await with_timeout(task_stop_limit, runtime.gateway.image_store.close());
   log_info("runtime", "connector stopped");
 }
 

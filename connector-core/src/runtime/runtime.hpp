@@ -12,6 +12,7 @@
 #include "gateway/state.hpp"
 #include "http/server.hpp"
 #include "runtime/heartbeat.hpp"
+#include "runtime/images/state.hpp"
 #include "runtime/live_config.hpp"
 #include "runtime/ollama_monitor.hpp"
 #include "runtime/options.hpp"
@@ -48,6 +49,7 @@ struct ConnectorRuntime {
   Heartbeat heartbeat;
   CleanupRetry cleanup;
   PublicEndpoint endpoint;
+  ImageState images;
 
   std::optional<HttpServer> server;
   /// Cancelled by the stop.

@@ -74,7 +74,7 @@ void record_progress(Config& config, const std::string& host_key, const PendingC
 Task<CleanupStatus> unpair(ConnectorRuntime& runtime) {
   const auto connection = co_await runtime.connection_lock.lock();
   const SiteConfig* site = runtime.config->paired_site();
-  if (!site) co_return status_of({});
+  if (!site) co_return status_of(PendingCleanup());
 
   const std::string host_key = site->host_key;
   const PendingCleanup steps{.wordpress_unpair = true,
@@ -106,6 +106,7 @@ Task<> record_site_unpaired(ConnectorRuntime& runtime, std::string host_key, Pen
                             std::optional<std::string> reason) {
   runtime.credentials.shut_out(host_key);
   runtime.heartbeat.reset(std::move(reason));
+  runtime.images.pending.reset();
   (void)co_await runtime.config.change([&](Config& config) {
     if (SiteConfig* site = config.find_site(host_key)) {
       site->state = SiteState::Revoked;
@@ -118,7 +119,7 @@ Task<> record_site_unpaired(ConnectorRuntime& runtime, std::string host_key, Pen
 Task<CleanupStatus> run_pending_cleanup(ConnectorRuntime& runtime, std::string host_key) {
   const auto round = co_await runtime.round_lock.lock();
   const SiteConfig* stored = runtime.config->find_site(host_key);
-  if (!stored) co_return status_of({});
+  if (!stored) co_return status_of(PendingCleanup());
   if (stored->state != SiteState::Revoked) co_return CleanupStatus{};
   const SiteConfig site = *stored;
 

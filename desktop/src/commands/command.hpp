@@ -130,5 +130,6 @@ constexpr Command command(std::string_view name, Keys... keys) {
 [[nodiscard]] std::span<const Command> application_commands();
 [[nodiscard]] std::span<const Command> settings_commands();
 [[nodiscard]] std::span<const Command> pairing_commands();
+[[nodiscard]] std::span<const Command> image_commands();
 
 }  // namespace brisal_ai_connector

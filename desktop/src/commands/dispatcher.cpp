@@ -14,7 +14,8 @@ namespace {
 Answer refusal(std::string_view text) { return Answer(std::unexpect, text); }
 
 const Command* find_command(std::string_view name) {
-  for (const auto group : {application_commands(), settings_commands(), pairing_commands()}) {
+  for (const auto group :
+       {application_commands(), settings_commands(), pairing_commands(), image_commands()}) {
     const auto found = std::ranges::find(group, name, &Command::name);
     if (found != group.end()) return &*found;
   }

@@ -60,6 +60,7 @@ bool has_node_errors(const Json& reply) {
 struct ComfyClient::Failure {
   ExchangeFault fault;
   std::optional<std::uint16_t> http_status = {};
+  bool reached_server = true;
 };
 
 ComfyClient::ComfyClient(Url base_url, Duration timeout)
@@ -71,8 +72,8 @@ ComfyClient::ComfyClient(Url base_url, Duration timeout)
 Task<Result<std::string, SubmitFailure>> ComfyClient::submit(JsonObject graph) const {
   const auto reply = co_await request_json("/prompt", JsonObject{{"prompt", std::move(graph)}});
   if (!reply) {
-    const auto& [fault, status] = reply.error();
-    const bool refused = fault == ExchangeFault::Connect || status == status_rejected;
+    const Failure& failure = reply.error();
+    const bool refused = !failure.reached_server || failure.http_status == status_rejected;
     co_return fail(refused ? SubmitFailure::Refused : SubmitFailure::Unconfirmed);
   }
   const auto prompt_id = json_text(json_member(*reply, "prompt_id")).value_or("");
@@ -150,7 +151,7 @@ Task<Result<Json, ComfyClient::Failure>> ComfyClient::request_json(std::string p
                                                                    std::optional<Json> body) const {
   auto exchange = start(path, body);
   const auto head = co_await exchange.head();
-  if (!head) co_return fail(Failure{fault_of(head.error())});
+  if (!head) co_return fail(Failure{fault_of(head.error()), {}, exchange.began_sending()});
   if (!head->is_success()) co_return fail(Failure{ExchangeFault::Http, head->status});
   if (declares_more_than(head->headers, max_json_reply_bytes)) {
     co_return fail(Failure{ExchangeFault::Size});

@@ -1,5 +1,5 @@
-// The client of the local ComfyUI server. Each request is sent once, under a deadline and a cap on
-// its reply; whatever goes wrong with it is `BackendUnconfirmed` unless the method says otherwise.
+// The client of the local ComfyUI server. Each request has a deadline and a cap on its reply;
+// whatever goes wrong with it is `BackendUnconfirmed` unless the method says otherwise.
 #pragma once
 
 #include <optional>

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/clock.hpp"
 #include "base/record.hpp"
 #include "image_jobs/error.hpp"
 
@@ -14,6 +15,10 @@ namespace brisal_connector_core {
 
 /// Whole seconds since 1970.
 using UnixSeconds = std::uint64_t;
+
+[[nodiscard]] inline UnixSeconds unix_seconds(const Clock& clock) {
+  return static_cast<UnixSeconds>(clock.now_unix());
+}
 
 inline constexpr std::uint32_t min_image_edge = 64;
 inline constexpr std::uint32_t max_image_edge = 2048;

@@ -25,10 +25,6 @@ struct ActionContext {
   UnixSeconds now;
 };
 
-UnixSeconds unix_now(const ImageCaller& caller) {
-  return static_cast<UnixSeconds>(caller.clock.now_unix());
-}
-
 Json success(std::string_view name, Json answer) {
   return JsonObject{{"ok", true}, {name, std::move(answer)}};
 }
@@ -41,7 +37,7 @@ Task<ImageResult<Job>> find_own_job(const ActionContext& context, std::string_vi
 /// The site may have lost its credentials or its grant while the action waited.
 Task<ImageResult<>> recheck_caller(const ActionContext& context) {
   if (!context.caller.credentials_still_valid()) co_return fail(JobUnavailable);
-  co_return co_await context.store.find_grant(context.binding, unix_now(context.caller));
+  co_return co_await context.store.find_grant(context.binding, unix_seconds(context.caller.clock));
 }
 
 Task<Reply> job_reply(const ActionContext& context, ImageResult<Job> job) {
@@ -52,7 +48,7 @@ Task<Reply> job_reply(const ActionContext& context, ImageResult<Job> job) {
 
 Task<Reply> result_reply(const ActionContext& context, const Job& job, Json reply) {
   if (const auto entitled = co_await recheck_caller(context); !entitled) co_return fail(entitled);
-  if (unix_now(context.caller) >= job.expires_at) co_return fail(JobExpired);
+  if (unix_seconds(context.caller.clock) >= job.expires_at) co_return fail(JobExpired);
   co_return reply;
 }
 
@@ -161,7 +157,7 @@ Task<ImageResult<Json>> handle_image_command(ImageStoreSlot& slot, const ImageCa
   const auto store = slot.try_lock();
   if (!store) co_return fail(store);
   if (!caller.credentials_still_valid()) co_return fail(JobUnavailable);
-  const ActionContext context{**store, caller, binding, unix_now(caller)};
+  const ActionContext context{**store, caller, binding, unix_seconds(caller.clock)};
   co_return co_await std::visit([&](const auto& action) { return run(context, action); },
                                 command->action);
 }
