@@ -45,7 +45,7 @@ TEST_F(WeightSearch, LooksInTheUsualPlacesAndSuggestsRoles) {
   put("models/1/2/3/4/5/6/7/8/deep.safetensors");
   for (const auto* unseen :
        {"Pictures/a.safetensors", "Downloads/a.safetensors", "models/a.safetensors.part",
-        "models/output/a.safetensors", "models/.cache/a.safetensors",
+        "ComfyUI/output/a.safetensors", "models/.cache/a.safetensors",
         "models/1/2/3/4/5/6/7/8/9/a.safetensors"}) {
     put(unseen);
   }
