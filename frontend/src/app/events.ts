@@ -1,25 +1,10 @@
 // What the page does with the events that reach the window.
 import type { CheckReport, PairingPreview, UiStatus } from '../bridge/records';
+import { betweenGestures } from '../dom/gestures';
 import { errorText } from '../i18n/translate';
 import { isSitePaired, reportHealthy, siteLinkOf } from '../model/status';
 import { initialWizardState, wizardReducer } from '../model/wizard';
 import type { App } from './app';
-
-/** Rebuilding a field would abort an input method's composition, so the render waits for its end. */
-function outsideComposition(render: () => void): () => void {
-  let composing = false;
-  let pending = false;
-  document.addEventListener('compositionstart', () => (composing = true));
-  document.addEventListener('compositionend', () => {
-    composing = false;
-    if (pending) render();
-    pending = false;
-  });
-  return () => {
-    if (composing) pending = true;
-    else render();
-  };
-}
 
 function takeStatus(app: App, status: UiStatus): void {
   const { state } = app;
@@ -45,7 +30,7 @@ export function showPairingLink(app: App, preview: PairingPreview): void {
 
 export async function followEvents(app: App): Promise<void> {
   const { api } = app;
-  const renderStatus = outsideComposition(() => app.renderIfChanged());
+  const renderStatus = betweenGestures(() => app.renderIfChanged());
 
   await api.on('status', (status) => {
     takeStatus(app, status);

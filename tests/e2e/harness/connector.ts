@@ -48,6 +48,8 @@ export class Connector {
   port = 0;
   /** Every event since the last start. */
   events: DriverEvent[] = [];
+  /** Called with each event as it arrives. */
+  onEvent?: (event: DriverEvent) => void;
   /** Resolves when the program has ended, to null if a signal ended it. */
   exitStatus: Promise<number | null> = Promise.resolve(0);
   private child?: ChildProcessByStdio<Writable, Readable, null>;
@@ -168,6 +170,7 @@ export class Connector {
     const message = JSON.parse(line);
     if ('event' in message) {
       this.events.push(message);
+      this.onEvent?.(message);
     } else {
       this.pending.get(message.id ?? 0)?.resolve(message);
       this.pending.delete(message.id ?? 0);
