@@ -81,6 +81,11 @@ void show_folders(Arguments /*unused*/) {
   say_folder(downloads_folder());
 }
 
+void show_version_from_own_folder(Arguments /*unused*/) {
+  std::filesystem::current_path(executable_path()->parent_path());
+  say_line(windows_version());
+}
+
 const std::map<std::string_view, void (*)(Arguments)> actions = {
     {"echo", echo},
     {"environment", show_environment},
@@ -93,7 +98,7 @@ const std::map<std::string_view, void (*)(Arguments)> actions = {
     {"write", [](Arguments a) { say_outcome(write_credential({a[0], a[1]}, a[2])); }},
     {"delete", [](Arguments a) { say_outcome(delete_credential({a[0], a[1]})); }},
     {"folders", show_folders},
-    {"version", [](Arguments) { say_line(windows_version()); }},
+    {"version", show_version_from_own_folder},
     {"ollama-installed", [](Arguments) { say_line(ollama_installed() ? "yes" : "no"); }},
     {"launch-ollama", [](Arguments) { launch_ollama_app(); }},
 };
