@@ -5,7 +5,13 @@ PRESET ?= linux
 FUZZ_SECONDS ?= 300
 export JOBS
 
-.PHONY: run package build windows test unit fuzz lint
+.PHONY: demo run package build windows test unit fuzz lint
+
+## Shows the connector at work among stand-ins. It needs no account, model or display.
+demo:
+	@scripts/setup core node
+	@scripts/build linux connector-driver tunnel-peer
+	@npm run --silent demo
 
 ## Builds the Linux programs into build/linux/bin.
 build:

@@ -6,7 +6,7 @@
 step = @scripts/step $@
 
 all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-windows windows-programs
-all: desktop-linux desktop-windows fuzz-seeds
+all: desktop-linux desktop-windows fuzz-seeds demo
 
 # Setting up. The first compiler runs while the rest is still being installed.
 
@@ -66,5 +66,7 @@ desktop-linux: build-linux setup-tools
 desktop-windows: build-windows
 	$(step) env BRISAL_TARGET=windows BRISAL_WINE_PREFIX=$(CURDIR)/build/wine-desktop \
 	  xvfb-run --auto-servernum scripts/with-wine npm run test:desktop -- --reporter=verbose desktop/windows
+demo: build-linux
+	$(step) npm run --silent demo
 windows-programs: build-windows
 	$(step) scripts/check-windows-programs build/windows/bin/*.exe
