@@ -54,6 +54,26 @@ std::optional<std::uint64_t> result_file_size(const Path& path) {
   return info->size;
 }
 
+/// The size of all stored results.
+ImageResult<std::uint64_t> measure_results(const Path& results) {
+  const auto dirs = list_canonical_dir(results, max_result_dirs);
+  if (!dirs) return fail(dirs);
+  std::size_t files_left = max_result_files;
+  std::uint64_t total = 0;
+  for (const Path& dir : *dirs) {
+    const auto files = list_canonical_dir(dir, files_left);
+    if (!files) return fail(files);
+    files_left -= files->size();
+    for (const Path& file : *files) {
+      const auto size = result_file_size(file);
+      if (!size) return fail(JournalInvalid);
+      total += *size;
+    }
+  }
+  if (total > max_results_bytes) return fail(JournalInvalid);
+  return total;
+}
+
 bool picture_matches(const Path& path, const ResultManifest& manifest) {
   const auto file = open_capped(path, max_picture_bytes);
   if (!file) return false;
@@ -152,25 +172,6 @@ ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
                      .next_offset = offset + piece->size(),
                      .sha256 = sha256_hex(*piece),
                      .data = to_base64(*piece, Base64::StandardPadded)};
-}
-
-ImageResult<std::uint64_t> measure_results(const Path& results) {
-  const auto dirs = list_canonical_dir(results, max_result_dirs);
-  if (!dirs) return fail(dirs);
-  std::size_t files_left = max_result_files;
-  std::uint64_t total = 0;
-  for (const Path& dir : *dirs) {
-    const auto files = list_canonical_dir(dir, files_left);
-    if (!files) return fail(files);
-    files_left -= files->size();
-    for (const Path& file : *files) {
-      const auto size = result_file_size(file);
-      if (!size) return fail(JournalInvalid);
-      total += *size;
-    }
-  }
-  if (total > max_results_bytes) return fail(JournalInvalid);
-  return total;
 }
 
 ImageResult<> remove_result_dir(const Path& results, std::string_view job_id) {

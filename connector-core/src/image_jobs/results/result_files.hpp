@@ -38,9 +38,6 @@ ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
                                            const ImageWorkflow& active, std::string_view revision,
                                            std::uint64_t offset);
 
-/// The size of all stored results.
-ImageResult<std::uint64_t> measure_results(const Path& results);
-
 /// Deletes nothing from a directory that holds more than a result's two files.
 ImageResult<> remove_result_dir(const Path& results, std::string_view job_id);
 /// Likewise removes what an interrupted `store_result` left behind.
