@@ -5,7 +5,7 @@ PRESET ?= linux
 FUZZ_SECONDS ?= 300
 export JOBS
 
-.PHONY: demo run package build windows test unit fuzz lint
+.PHONY: demo run package build windows test unit bench fuzz lint
 
 ## Shows the connector at work among stand-ins. It needs no account, model or display.
 demo:
@@ -46,6 +46,12 @@ lint:
 ## Runs the unit tests of one room: make unit ROOM=guard [PRESET=sanitize] [FILTER='Queue*']
 unit:
 	@scripts/unit $(PRESET) $(ROOM) $(if $(FILTER),--gtest_filter='$(FILTER)')
+
+## Measures the connector beside nginx, in about two minutes: make bench [ONLY='singleReply stream']
+bench:
+	@scripts/setup core bench node
+	@scripts/build linux connector-driver bench-rig
+	@npx tsx tests/bench/bench.ts $(ONLY)
 
 ## Searches for input that breaks a parser: make fuzz [FUZZ_SECONDS=300] [ONLY='png journal']
 fuzz:

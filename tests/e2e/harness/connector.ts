@@ -38,6 +38,14 @@ export async function refusal<T = { code: string }>(call: Promise<unknown>): Pro
   throw new Error('the command has succeeded');
 }
 
+/** The memory in use, and its peak. */
+type MemoryFigure = 'VmRSS' | 'VmHWM';
+
+export function processMemoryMiB(pid: number, figure: MemoryFigure): number {
+  const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');
+  return Number(new RegExp(`${figure}:\\s*(\\d+)`).exec(status)?.[1]) / 1024;
+}
+
 interface Pending {
   resolve: (answer: Record<string, unknown>) => void;
   reject: (error: Error) => void;
@@ -121,10 +129,8 @@ export class Connector {
     return new GatewayClient(this.url, credentials);
   }
 
-  /** A figure of /proc/PID/status in MiB: "VmRSS" is the memory in use, "VmHWM" its peak. */
-  memoryMiB(figure: 'VmRSS' | 'VmHWM' = 'VmRSS'): number {
-    const status = fs.readFileSync(`/proc/${this.pid}/status`, 'utf8');
-    return Number(new RegExp(`${figure}:\\s*(\\d+)`).exec(status)?.[1]) / 1024;
+  memoryMiB(figure: MemoryFigure = 'VmRSS'): number {
+    return processMemoryMiB(this.pid, figure);
   }
 
   /** How much it has read from files and sockets, and 0 once it has ended. */

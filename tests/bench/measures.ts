@@ -1,0 +1,235 @@
+// What `make bench` measures. Each figure is taken in turns with its yardstick, in the same run.
+import assert from 'node:assert/strict';
+import { execFile } from 'node:child_process';
+import { randomBytes } from 'node:crypto';
+import fs from 'node:fs';
+import { setTimeout as sleep } from 'node:timers/promises';
+import { promisify } from 'node:util';
+import { processMemoryMiB, type Connector } from '../e2e/harness/connector.ts';
+import { ImageSetup, installModel } from '../e2e/harness/image-setup.ts';
+import type { ComfyPeer } from '../peers/comfyui.ts';
+import type { GatewayClient } from '../peers/gateway-client.ts';
+import { ImageClient } from '../peers/image-client.ts';
+import { encodePng } from '../peers/png.ts';
+import { sealedContentType } from '../peers/sealing.ts';
+import type { Nginx } from './nginx.ts';
+import { streamLines, timeBareSealing, timeRequests, watchStream } from './rig.ts';
+
+export interface Stage {
+  connector: Connector;
+  gateway: GatewayClient;
+  nginx: Nginx;
+  comfy: ComfyPeer;
+}
+
+export interface Row {
+  measure: string;
+  unit: string;
+  connector: number;
+  yardstick: [name: string, figure: number];
+  /** The most that the connector may take: a multiple of the yardstick, or a figure in the unit. */
+  target: { times: number } | { figure: number };
+}
+
+const MiB = 2 ** 20;
+
+function median(figures: number[]): number {
+  return figures.toSorted((a, b) => a - b)[figures.length >> 1]!;
+}
+
+async function timed(work: () => Promise<unknown>): Promise<number> {
+  const start = performance.now();
+  await work();
+  return performance.now() - start;
+}
+
+/** The median of each of the figures that a round gives. */
+async function medians<T extends number[]>(rounds: number, round: () => Promise<[...T]>) {
+  const results: number[][] = [];
+  while (results.length < rounds) results.push(await round());
+  return results[0]!.map((_, column) => median(results.map((each) => each[column]!))) as T;
+}
+
+/** One chat twice: sealed for the connector, and plain for nginx. */
+function chatForBoth({ connector, gateway, nginx }: Stage, content: string, members: object = {}) {
+  const chat = { model: 'llama3', messages: [{ role: 'user', content }], ...members };
+  const sealed = gateway.seal('/api/chat', chat);
+  const post = (port: number, type: string, body: string) => {
+    const head = [
+      'POST /api/chat HTTP/1.1',
+      `Host: 127.0.0.1:${port}`,
+      `Authorization: Bearer ${gateway.credentials.gatewayToken}`,
+      `Content-Type: ${type}`,
+      `Content-Length: ${body.length}`,
+    ];
+    return { port, text: [...head, '', body].join('\r\n') };
+  };
+  const requests = [
+    post(connector.port, sealedContentType, sealed.body),
+    post(nginx.port, 'application/json', JSON.stringify(chat)),
+  ];
+  return { sealed, requests };
+}
+
+async function start({ connector, gateway, nginx }: Stage): Promise<Row> {
+  const [ours, theirs] = await medians(9, async () => {
+    await Promise.all([connector.close(), nginx.stop()]);
+    const serveFirst = async () => {
+      const client = (await connector.start()).gateway(gateway.credentials);
+      assert.equal((await client.send('/api/version')).status, 200);
+    };
+    return [await timed(serveFirst), await timed(() => nginx.start())];
+  });
+  return {
+    measure: 'start to first served request',
+    unit: 'ms',
+    connector: ours,
+    yardstick: ['nginx', theirs],
+    target: { figure: 100 },
+  };
+}
+
+function singleReply(stage: Stage): Row {
+  // The gateway admits at most 600 requests a minute.
+  const [warmUp, counted] = [50, 501];
+  const chats = Array.from({ length: warmUp + counted }, () =>
+    chatForBoth(stage, 'word '.repeat(205), { stream: false }),
+  );
+  const rounds = timeRequests(chats.map(({ requests }) => requests));
+  rounds.forEach(([ours, theirs], index) => {
+    const body = ours!.text.slice(ours!.text.indexOf('{'));
+    assert.match(chats[index]!.sealed.openReply(200, body), /Servus/);
+    assert.match(theirs!.text, /Servus/);
+  });
+  const microseconds = (server: number) =>
+    1000 * median(rounds.slice(warmUp).map((round) => round[server]!.time));
+  return {
+    measure: 'sealed single reply, 1 KB prompt, median round trip',
+    unit: 'µs',
+    connector: microseconds(0),
+    yardstick: ['nginx, unsealed', microseconds(1)],
+    target: { times: 2.5 },
+  };
+}
+
+async function stream(stage: Stage): Promise<Row> {
+  const [ours, bare] = await medians(9, async () => {
+    const { sealed, requests } = chatForBoth(stage, 'Go on.');
+    const { time, text } = timeRequests([requests.slice(0, 1)])[0]![0]!;
+    const lastLine = text.slice(text.lastIndexOf('{'), text.lastIndexOf('}') + 1);
+    assert.match(sealed.openLine(streamLines - 1, lastLine), /"done":true/);
+    return [time, timeBareSealing()];
+  });
+  return {
+    measure: 'sealed stream of 50,000 lines, time a line',
+    unit: 'µs',
+    connector: (1000 * ours) / streamLines,
+    yardstick: ['libsodium alone', (1000 * bare) / streamLines],
+    target: { times: 2 },
+  };
+}
+
+function peakMemory({ connector, nginx }: Stage): Row {
+  return {
+    measure: 'peak memory in those runs',
+    unit: 'MiB',
+    connector: connector.memoryMiB('VmHWM'),
+    yardstick: ['nginx', processMemoryMiB(nginx.pid, 'VmHWM')],
+    target: { figure: 30 },
+  };
+}
+
+function processorMs(pid: number): number {
+  const onProcessor = (thread: string) =>
+    parseInt(fs.readFileSync(`/proc/${pid}/task/${thread}/schedstat`, 'utf8'));
+  return fs.readdirSync(`/proc/${pid}/task`).reduce((sum, id) => sum + onProcessor(id), 0) / 1e6;
+}
+
+async function idle({ connector, nginx }: Stage): Promise<Row> {
+  const windowMs = 30_000;
+  const share = async ({ pid }: { pid: number }) => {
+    const before = processorMs(pid);
+    await sleep(windowMs);
+    return (100 * (processorMs(pid) - before)) / windowMs;
+  };
+  const [ours, theirs] = await Promise.all([share(connector), share(nginx)]);
+  return {
+    measure: 'idle, share of one core',
+    unit: '%',
+    connector: ours,
+    yardstick: ['nginx', theirs],
+    target: { figure: 0.1 },
+  };
+}
+
+function installLargeModel(comfy: ComfyPeer) {
+  return installModel(comfy, 'z-image', { name: 'large.safetensors', extraBytes: 4096 * MiB });
+}
+
+async function fingerprint({ connector, comfy }: Stage): Promise<Row> {
+  const model = installLargeModel(comfy);
+  const openssl = () => promisify(execFile)('openssl', ['dgst', '-sha256', model.path]);
+  // Whoever reads the file first would pay for bringing it into the page cache.
+  await openssl();
+  const [ours, theirs] = await medians(3, async () => [
+    await timed(() => new ImageSetup(connector).preview(model)),
+    await timed(openssl),
+  ]);
+  return {
+    measure: 'fingerprint of a 4 GiB weight file',
+    unit: 's',
+    connector: ours / 1000,
+    yardstick: ['openssl dgst', theirs / 1000],
+    target: { times: 1.15 },
+  };
+}
+
+/** A line comes every millisecond. What nginx shows meanwhile is the machine's own unrest. */
+async function stallDuring(stage: Stage, what: string, work: () => Promise<unknown>): Promise<Row> {
+  const { requests } = chatForBoth(stage, 'paced', { brisal_priority: 'interactive' });
+  const watches = await Promise.all(requests.map(watchStream));
+  await work();
+  const [ours, theirs] = await Promise.all(watches.map((end) => end()));
+  return {
+    measure: `a stream's longest stall while ${what}`,
+    unit: 'ms',
+    connector: ours!,
+    yardstick: ['nginx', theirs!],
+    target: { figure: 20 },
+  };
+}
+
+function stallWhileHashing(stage: Stage): Promise<Row> {
+  const model = installLargeModel(stage.comfy);
+  return stallDuring(stage, 'a file is hashed', () =>
+    new ImageSetup(stage.connector).preview(model),
+  );
+}
+
+async function stallWhileStoring(stage: Stage): Promise<Row> {
+  const { connector, gateway, comfy } = stage;
+  // The largest picture there is, of noise, with text that fills it up to the limit.
+  const size = { width: 2048, height: 2048 };
+  const noise = { ...size, pixels: randomBytes(size.width * size.height * 3) };
+  const png = encodePng(noise, { filler: ' '.repeat(20 * MiB - 100 - encodePng(noise).length) });
+  comfy.script('/view', (reply) => reply.writeHead(200, { 'content-type': 'image/png' }).end(png));
+
+  const grant = await new ImageSetup(connector).approve(installModel(comfy, 'z-image'));
+  const images = new ImageClient(() => gateway, grant);
+  const job = await images.start(await images.accept(size));
+  return stallDuring(stage, 'a 20 MiB picture is stored', async () => {
+    assert.equal((await images.poll(job)).state, 'ready');
+  });
+}
+
+/** In this order: the peak memory is that of the two runs before it. */
+export const measures: Record<string, (stage: Stage) => Row | Promise<Row>> = {
+  start,
+  singleReply,
+  stream,
+  peakMemory,
+  idle,
+  fingerprint,
+  stallWhileHashing,
+  stallWhileStoring,
+};
