@@ -25,13 +25,13 @@ int sodium_variant(Base64 form) {
 }
 
 template <class Text>
-void append_encoded(Text& text, ByteView bytes, Base64 form) {
-  const std::size_t start = text.size();
+Text encode_base64(ByteView bytes, Base64 form) {
   const std::size_t with_terminator = sodium_base64_encoded_len(bytes.size(), sodium_variant(form));
-  text.resize(start + with_terminator);
-  sodium_bin2base64(text.data() + start, with_terminator, bytes.data(), bytes.size(),
-                    sodium_variant(form));
-  text.resize(start + with_terminator - 1);
+  Text text;
+  text.resize(with_terminator);
+  sodium_bin2base64(text.data(), with_terminator, bytes.data(), bytes.size(), sodium_variant(form));
+  text.resize(with_terminator - 1);
+  return text;
 }
 
 /// How many bytes were written.
@@ -69,19 +69,11 @@ bool is_lower_hex(std::string_view text, std::size_t digits) {
 }
 
 std::string to_base64(ByteView bytes, Base64 form) {
-  std::string text;
-  append_encoded(text, bytes, form);
-  return text;
+  return encode_base64<std::string>(bytes, form);
 }
 
 SecretText to_secret_base64(ByteView bytes, Base64 form) {
-  SecretText text;
-  append_encoded(text, bytes, form);
-  return text;
-}
-
-void append_base64(std::string& text, ByteView bytes, Base64 form) {
-  append_encoded(text, bytes, form);
+  return encode_base64<SecretText>(bytes, form);
 }
 
 std::optional<SecretText> from_base64(std::string_view text, Base64 form) {

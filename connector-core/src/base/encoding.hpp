@@ -22,7 +22,6 @@ enum class Base64 { UrlUnpadded, UrlPadded, StandardUnpadded, StandardPadded };
 
 [[nodiscard]] std::string to_base64(ByteView bytes, Base64 form = Base64::UrlUnpadded);
 [[nodiscard]] SecretText to_secret_base64(ByteView bytes, Base64 form = Base64::UrlUnpadded);
-void append_base64(std::string& text, ByteView bytes, Base64 form = Base64::UrlUnpadded);
 
 /// Accepts the canonical text of `form` only: no white space and no stray trailing bits.
 [[nodiscard]] std::optional<SecretText> from_base64(std::string_view text,

@@ -8,6 +8,7 @@
 
 #include "base/encoding.hpp"
 #include "base/record.hpp"
+#include "e2e/wire_base64.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -59,9 +60,9 @@ std::optional<SessionKeys> agree_on_keys(const RequestEnvelope& envelope,
 /// text is put together directly: a stream does this for every line.
 void append_sealed_members(std::string& output, const AeadNonce& nonce, ByteView ciphertext) {
   output += R"(,"n":")";
-  append_base64(output, nonce);
+  append_wire_base64(output, nonce);
   output += R"(","ct":")";
-  append_base64(output, ciphertext);
+  append_wire_base64(output, ciphertext);
   output += R"("})";
 }
 
@@ -99,7 +100,7 @@ Result<OpenedRequest, EnvelopeError> open_envelope(std::string_view body,
   const auto keys = agree_on_keys(*envelope, recipient);
   if (!keys) return fail(Forged);
 
-  const auto ciphertext = from_base64(envelope->ct);
+  const auto ciphertext = from_wire_base64(envelope->ct);
   if (!ciphertext) return fail(Forged);
   if (ciphertext->size() > max_plaintext_bytes + aead_tag_size) return fail(TooLarge);
   auto plaintext = aead_open(keys->request_key, nonce, request_canonical_text(*envelope, recipient),

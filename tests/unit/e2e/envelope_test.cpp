@@ -7,6 +7,7 @@
 #include "base/encoding.hpp"
 #include "e2e/auth_record.hpp"
 #include "e2e/replay_cache.hpp"
+#include "e2e/wire_base64.hpp"
 #include "support/fixtures.hpp"
 #include "support/manual_clock.hpp"
 
@@ -122,6 +123,22 @@ TEST_F(SealedChat, IsBoundToItsPathAndItsConnector) {
   other_connector.connector_id = "3f2b8c1e-5d4a-4e6f-9a7b-0c1d2e3f4a5c";
   EXPECT_EQ(open_envelope(body, other_path).error(), EnvelopeError::Forged);
   EXPECT_EQ(open_envelope(body, other_connector).error(), EnvelopeError::Forged);
+}
+
+TEST(WireBase64, AgreesWithTheCodecForSecrets) {
+  std::string bytes;
+  for (int byte = 0; byte < 256; ++byte) {
+    std::string text = "kept";
+    append_wire_base64(text, bytes);
+    ASSERT_EQ(text, "kept" + to_base64(bytes));
+    ASSERT_EQ(from_wire_base64(to_base64(bytes)), bytes);
+
+    bytes += static_cast<char>(byte);
+    for (const std::string start : {"", "A", "AA", "AAA"}) {
+      const std::string odd = start + bytes.back();
+      EXPECT_EQ(from_wire_base64(odd).has_value(), from_base64(odd).has_value()) << odd;
+    }
+  }
 }
 
 class Replay : public testing::Test {

@@ -1,0 +1,18 @@
+// Unpadded base64url by table, for ciphertexts and nonces. It is many times as fast as the codec of
+// base/encoding.hpp, but its timing depends on the bytes, so it must never see a secret.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "base/bytes.hpp"
+
+namespace brisal_connector_core {
+
+void append_wire_base64(std::string& text, ByteView bytes);
+
+/// Accepts the canonical text only.
+[[nodiscard]] std::optional<std::string> from_wire_base64(std::string_view text);
+
+}  // namespace brisal_connector_core
