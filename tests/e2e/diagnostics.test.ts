@@ -19,7 +19,7 @@ test.each(['cloud', 'custom'] as const)(
 
     // Secrets turn up where they never should: in a model's name, and in the site's complaint.
     const { gatewayToken } = site.credentials;
-    const tunnelTokens = await bed.tunnel.running();
+    const tunnelTokens = bed.tunnel.running();
     const code = site.newCode();
     const planted = [gatewayToken, ...tunnelTokens, code];
     ollama.models.push(...planted.map((name) => ({ name, capabilities: ['completion', name] })));

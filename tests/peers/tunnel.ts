@@ -28,12 +28,13 @@ export class TunnelPeer {
     return lines.slice(0, -1).map((line) => JSON.parse(line));
   }
 
-  /** The tokens of the clients that are running now; none for one that has only just begun. */
-  running(): (string | undefined)[] {
+  /** The tokens of the clients that are running now; empty for one that has only just begun. */
+  running(): string[] {
     const { launches } = this;
     return this.processes().map(
       ({ args }) =>
-        launches.findLast(({ metrics_port }) => args.includes(`127.0.0.1:${metrics_port}`))?.token,
+        launches.findLast(({ metrics_port }) => args.includes(`127.0.0.1:${metrics_port}`))
+          ?.token ?? '',
     );
   }
 
