@@ -130,6 +130,9 @@ StatusReport build_status_report(const ConnectorRuntime& runtime) {
       .limits = config.limits,
       .device_name = config.device_name,
   };
+  if (runtime.gateway.image_store.is_filled()) {
+    report.capabilities.emplace_back(image_jobs_capability);
+  }
   std::erase_if(report.models, [&](const ModelInfo& model) {
     return runtime.gateway.model_cache.is_disabled(model.name);
   });

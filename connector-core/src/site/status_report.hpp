@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/record.hpp"
@@ -32,6 +33,9 @@ struct ReportedTunnel {
   std::string provider = {};
 };
 BOOST_DESCRIBE_STRUCT(ReportedTunnel, (), (status, provider))
+
+/// Reported while the connector takes image commands.
+inline constexpr std::string_view image_jobs_capability = "image_jobs_v1";
 
 struct StatusReport {
   std::vector<std::string> capabilities = {};

@@ -1,8 +1,10 @@
 import { expect, test } from 'vitest';
+import { ComfyPeer } from '../../peers/comfyui.ts';
 import { sendError, sendJson } from '../../peers/http.ts';
 import { sha256Hex } from '../../peers/sealing.ts';
 import { siteRoutes } from '../../peers/site.ts';
-import { startPairedTestbed, startTestbed, waitFor } from '../harness/index.ts';
+import { ImageSetup, installModel } from '../harness/image-setup.ts';
+import { forThisTest, startPairedTestbed, startTestbed, waitFor } from '../harness/index.ts';
 import { expectChatWorks } from './expectations.ts';
 
 test('the site hears of each change without waiting for the next heartbeat', async () => {
@@ -33,6 +35,27 @@ test('the site hears of each change without waiting for the next heartbeat', asy
 
   await connector.close();
   expect(site.reports.map(({ state }) => state)).toContain('going_offline');
+});
+
+test('the site is offered images once a model is approved, and again after a restart', async () => {
+  const bed = await startPairedTestbed({ mode: 'none' });
+  const { connector, home, site } = bed;
+  const comfy = await forThisTest(new ComfyPeer(home.path('ComfyUI', 'models'))).listen();
+  const setup = new ImageSetup(connector);
+  const offered = () => site.reports.at(-1)?.capabilities;
+  await setup.checked();
+  expect(offered()).toBeUndefined();
+
+  await setup.approve(installModel(comfy, 'z-image'));
+  await expect.poll(offered).toEqual(['image_jobs_v1']);
+  await expect
+    .poll(() => bed.gateway.send('/brisal/v1/status'))
+    .toMatchObject({ json: { capabilities: offered() } });
+
+  await connector.close();
+  site.reports.length = 0;
+  await connector.start();
+  await expect.poll(offered).toEqual(['image_jobs_v1']);
 });
 
 test('the link outlasts an outage, and a web server that strips the token', async () => {

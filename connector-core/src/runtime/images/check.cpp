@@ -54,6 +54,9 @@ Task<> image_setup_task(ConnectorRuntime& runtime) {
   images.error = reason;
   images.check_running = false;
   publish_status(runtime);
+  if (runtime.gateway.image_store.is_filled()) {
+    send_runtime_signal(runtime, RuntimeSignal::ImagesChanged);
+  }
 }
 
 Task<ImageResult<>> recheck_image_files(ConnectorRuntime& runtime) {
