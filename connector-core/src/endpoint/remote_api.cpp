@@ -19,7 +19,8 @@ HttpClient build_remote_client(const Url& server, int max_redirects) {
   return HttpClient({.connect_timeout = connect_timeout,
                      .use_system_proxy = secure,
                      .https_only = secure,
-                     .max_redirects = max_redirects});
+                     .max_redirects = max_redirects,
+                     .redirects_keep_origin = true});
 }
 
 HttpRequest remote_request(std::string_view method, const Url& url, SecretText body,

@@ -32,6 +32,7 @@ BOOST_DESCRIBE_STRUCT(ErrorEnvelope, (), (error))
 [[nodiscard]] std::string user_agent();
 
 /// Keeps to HTTPS and the system's proxy, unless `server` is a development host on plain HTTP.
+/// No redirect leads it to another origin.
 [[nodiscard]] HttpClient build_remote_client(const Url& server, int max_redirects);
 
 /// `proof` says who is asking: a signature or a token.

@@ -102,10 +102,11 @@ class HttpExchange::Transfer {
     set(CURLOPT_MAXAGE_CONN, count_in<std::chrono::seconds>(options.idle_timeout));
     set(CURLOPT_CONNECTTIMEOUT_MS, count_in<milliseconds>(options.connect_timeout));
     if (request_.timeout) set(CURLOPT_TIMEOUT_MS, count_in<milliseconds>(*request_.timeout));
-    if (request_.takes_kept_connection) {
-      set(CURLOPT_PREREQFUNCTION, &allow_one_attempt);
-      set(CURLOPT_PREREQDATA, this);
-    } else if (request_.method != "GET" || !request_.addresses.empty()) {
+    if (options.redirects_keep_origin) required_prefix_ = url.origin() + '/';
+    set(CURLOPT_PREREQFUNCTION, &approve_sending);
+    set(CURLOPT_PREREQDATA, this);
+    if (!request_.takes_kept_connection &&
+        (request_.method != "GET" || !request_.addresses.empty())) {
       set(CURLOPT_FRESH_CONNECT, 1L);
       set(CURLOPT_FORBID_REUSE, 1L);
     }
@@ -149,8 +150,14 @@ class HttpExchange::Transfer {
     set(CURLOPT_RESOLVE, addresses_.get());
   }
 
-  static int allow_one_attempt(Transfer* self, char*, char*, int, int) {
-    return std::exchange(self->attempted_, true) ? CURL_PREREQFUNC_ABORT : CURL_PREREQFUNC_OK;
+  /// Asked whenever a connection is ready: also for each repetition and each redirect.
+  static int approve_sending(Transfer* self, char*, char*, int, int) {
+    if (!std::exchange(self->attempted_, true)) return CURL_PREREQFUNC_OK;
+    const char* target = "";
+    curl_easy_getinfo(self->easy_.get(), CURLINFO_EFFECTIVE_URL, &target);
+    const bool allowed = !self->request_.takes_kept_connection &&
+                         std::string_view(target).starts_with(self->required_prefix_);
+    return allowed ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
   }
 
   static std::size_t take_header_line(char* bytes, std::size_t, std::size_t size, Transfer* self) {
@@ -198,6 +205,7 @@ class HttpExchange::Transfer {
   std::shared_ptr<CurlMulti> multi_;
   HttpRequest request_;
   bool follows_redirects_;
+  std::string required_prefix_;
   CurlList fields_;
   CurlList addresses_;
   std::unique_ptr<CURLSH, CurlRelease<curl_share_cleanup>> name_cache_;

@@ -37,6 +37,8 @@ struct HttpClientOptions {
   bool https_only = false;
   /// With 0, a redirect is handed to the caller like any other reply.
   int max_redirects = 0;
+  /// For requests that carry a credential: one that is sent on to another origin fails unsent.
+  bool redirects_keep_origin = false;
 };
 
 struct HttpRequest {

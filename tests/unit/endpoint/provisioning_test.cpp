@@ -158,5 +158,16 @@ TEST_F(Provisioning, TellsTheKindsOfFailureApart) {
             Unreachable);
 }
 
+TEST_F(Provisioning, TheTicketFollowsARedirectOnlyWithinTheService) {
+  service.reply({307, {{"Location", "/moved"}}});
+  service.reply(200, grant("c1", "cloudflare", "token", label + ".zone.test"));
+  EXPECT_TRUE(provision());
+
+  ScriptedServer stranger;
+  service.reply({307, {{"Location", stranger.origin() + "/"}}});
+  EXPECT_FALSE(provision());
+  EXPECT_TRUE(stranger.requests().empty());
+}
+
 }  // namespace
 }  // namespace brisal_connector_core
