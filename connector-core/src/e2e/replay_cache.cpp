@@ -7,8 +7,8 @@ namespace {
 
 constexpr std::int64_t max_clock_offset_secs = 86400;
 constexpr std::int64_t max_skew_secs = 300;
-/// Spans the earliest stamp accepted to the latest.
-constexpr Duration retention = 600s;
+/// For as long as one stamp can pass as fresh, its last whole second included.
+constexpr Duration retention = std::chrono::seconds(2 * max_skew_secs + 1);
 constexpr std::size_t capacity = 20000;
 
 }  // namespace

@@ -163,19 +163,19 @@ TEST_F(Replay, FreshnessGoesByTheSitesClock) {
 
 TEST_F(Replay, EachRepeatProlongsTheRefusal) {
   EXPECT_TRUE(admit("repeated") && admit("once"));
-  clock.advance(599s);
-  EXPECT_FALSE(admit("repeated"));
-  clock.advance(599s);
-  EXPECT_TRUE(admit("once"));
+  clock.advance(600s);
   EXPECT_FALSE(admit("repeated"));
   clock.advance(600s);
+  EXPECT_TRUE(admit("once"));
+  EXPECT_FALSE(admit("repeated"));
+  clock.advance(601s);
   EXPECT_TRUE(admit("repeated"));
 }
 
 TEST_F(Replay, AFullCacheRefusesRatherThanForgets) {
   for (int rid = 0; rid < 20'000; ++rid) ASSERT_TRUE(admit(std::to_string(rid)));
   EXPECT_FALSE(admit("new") || admit("0"));
-  clock.advance(600s);
+  clock.advance(601s);
   EXPECT_TRUE(admit("new"));
 }
 
