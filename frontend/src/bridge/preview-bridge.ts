@@ -186,7 +186,7 @@ export class PreviewBridge implements ConnectorApi {
     return {
       state,
       review_reason: state === 'needs_review' ? 'image_journal_locked' : null,
-      host: this.status.site?.host ?? null,
+      host: imageHostOf(this.status),
       endpoint: this.setup && defaultComfyEndpoint,
       model: this.setup?.model ?? null,
       grants: [...this.grants],
@@ -250,7 +250,7 @@ export class PreviewBridge implements ConnectorApi {
 
   async confirmImageApproval(nonce: string, acknowledged: boolean) {
     const approval = this.pendingApproval;
-    if (approval?.nonce !== nonce || !acknowledged || approval.host !== this.status.site?.host) {
+    if (approval?.nonce !== nonce || !acknowledged || approval.host !== imageHostOf(this.status)) {
       throw refusal('image_job_unavailable');
     }
     const { product, workflow_revision, model, expires_at } = approval;

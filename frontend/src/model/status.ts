@@ -14,9 +14,14 @@ export function isConnectionLocked(status: UiStatus): boolean {
   return siteLinkOf(status) !== 'not_paired';
 }
 
-/** The site for which images can be approved: they travel end-to-end encrypted only. */
-export function imageHostOf(status: UiStatus): string | null {
-  return status.site?.e2e ? status.site.host : null;
+/**
+ * The site for which images can be approved: they travel end-to-end encrypted only. Unlike the
+ * status, the image commands name a site with its port, unless that is the usual one.
+ */
+export function imageHostOf({ site }: UiStatus): string | null {
+  if (!site?.e2e) return null;
+  const { port } = new URL(site.site_url);
+  return port ? `${site.host}:${port}` : site.host;
 }
 
 export function isOllamaRunning(status: UiStatus): boolean {

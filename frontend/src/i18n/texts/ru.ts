@@ -68,7 +68,7 @@ export const ru: Texts = {
     'wizard.title': 'Подключение WordPress',
     'wizard.step.ollama': 'Ollama',
     'wizard.step.site': 'Сайт',
-    'wizard.step.confirm': 'Подтверждение',
+    'wizard.step.confirm': 'Проверка',
     'wizard.step.done': 'Готово',
     'wizard.ollama.ok': 'Ollama запущена. Следующий шаг — ваш сайт на WordPress.',
     'wizard.ollama.recheck': 'Проверить снова',
