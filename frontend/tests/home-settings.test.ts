@@ -1,8 +1,9 @@
 import type { Page } from 'playwright-core';
 import { expect, test } from 'vitest';
 import { previewStatus } from '../src/bridge/preview-data.ts';
+import { settled } from './support/browser.ts';
 import { heldAnswer, pairedWith, refuse, ScriptedShell } from './support/scripted-shell.ts';
-import { expectFocus, expectText, pageContent, settled, windowOpener } from './support/window.ts';
+import { expectFocus, expectText, pageContent, windowOpener } from './support/window.ts';
 
 const open = windowOpener();
 

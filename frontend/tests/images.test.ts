@@ -1,6 +1,7 @@
 import type { Page } from 'playwright-core';
 import { expect, test } from 'vitest';
 import { digestOf, previewDiscovery, previewSetups } from '../src/bridge/preview-data.ts';
+import { settled } from './support/browser.ts';
 import {
   approvedImages,
   heldAnswer,
@@ -12,7 +13,7 @@ import {
   ScriptedShell,
   soundStore,
 } from './support/scripted-shell.ts';
-import { expectFocus, expectText, settled, windowOpener } from './support/window.ts';
+import { expectFocus, expectText, windowOpener } from './support/window.ts';
 
 const open = windowOpener();
 

@@ -81,6 +81,11 @@ async function buildPage(): Promise<Map<string, string>> {
   );
 }
 
+/** Waits until a view is shown and no action of the page or of the image set-up is under way. */
+export async function settled(page: Page): Promise<void> {
+  await page.waitForSelector('body:not(:has([aria-busy="true"]))', { state: 'attached' });
+}
+
 export class PageBrowser {
   /** Uncaught exceptions, and whatever the policy has blocked. */
   readonly faults: string[] = [];

@@ -1,7 +1,7 @@
 // Every screen of the page, and the way to it.
 import type { Page } from 'playwright-core';
 import type { MaintenanceJob, UiStatus } from '../../src/bridge/records.ts';
-import type { WindowOptions } from './browser.ts';
+import { settled, type WindowOptions } from './browser.ts';
 import {
   heldAnswer,
   pairedWith,
@@ -22,7 +22,7 @@ export interface Scene {
   ready: string;
 }
 
-const longName = `${'a-very-long-name-'.repeat(3)}without-any-blank`;
+const longName = 'anamewithoutanyplacetobreak'.repeat(2);
 
 const troubled: Partial<UiStatus> = {
   ...pairedWith({ link: 'offline', host: `${longName}.example`, name: '', last_error: 'network' }),
@@ -127,7 +127,7 @@ export async function showScene(
 ): Promise<Page> {
   const page = await open({ query, shell: shell?.(), reducedMotion: 'reduce', ...options });
   for (const step of steps) {
-    await page.waitForSelector('body:not(:has([aria-busy="true"]))', { state: 'attached' });
+    await settled(page);
     if (typeof step === 'string') await page.click(step);
     else await page.selectOption(...step);
   }

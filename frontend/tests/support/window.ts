@@ -30,11 +30,6 @@ export function expectFocus(page: Page, id: string): Promise<void> {
   return expect.poll(() => page.evaluate(() => document.activeElement?.id)).toBe(id);
 }
 
-/** Waits until a view is shown and no action of the page or of the image set-up is under way. */
-export async function settled(page: Page): Promise<void> {
-  await page.waitForSelector('body:not(:has([aria-busy="true"]))', { state: 'attached' });
-}
-
 /** All that the page holds as markup or in its fields. */
 export function pageContent(page: Page): Promise<string> {
   return page.evaluate(() => {
