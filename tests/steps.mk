@@ -56,7 +56,7 @@ fuzz-seeds: build-sanitize
 	$(step) scripts/fuzz replay
 unit-windows: build-windows setup-wine
 	$(step) scripts/with-wine scripts/run-unit-tests windows
-e2e-linux: build-linux setup-wordpress
+e2e-linux: build-linux setup-tools setup-wordpress
 	$(step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
 e2e-windows: build-windows setup-wine setup-wordpress
 	$(step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
