@@ -78,7 +78,9 @@ describe('hashing a huge weight file', () => {
 
     let read = 0;
     const watching = setInterval(() => (read = Math.max(read, connector.mibRead())), 10);
-    await connector.close().finally(() => clearInterval(watching));
+    // The program may end before it has answered.
+    connector.command('quit_app').catch(() => {});
+    expect(await connector.exitStatus.finally(() => clearInterval(watching))).toBe(0);
     expect(read * 2 ** 20).toBeLessThan(extraBytes / 2);
   }
 

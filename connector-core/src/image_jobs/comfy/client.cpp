@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <utility>
 
+#include "base/clock.hpp"
 #include "base/crypto.hpp"
 #include "base/encoding.hpp"
 #include "base/enum_names.hpp"
@@ -14,6 +15,7 @@
 namespace brisal_connector_core {
 namespace {
 
+constexpr Duration request_timeout = 5s;
 constexpr std::size_t max_json_reply_bytes = 256 * 1024;
 constexpr std::string_view json_media_type = "application/json";
 constexpr std::string_view cancelling_version = "0.42.0";
@@ -63,10 +65,9 @@ struct ComfyClient::Failure {
   bool reached_server = true;
 };
 
-ComfyClient::ComfyClient(Url base_url, Duration timeout)
+ComfyClient::ComfyClient(Url base_url)
     : base_url_(std::move(base_url)),
       endpoint_digest_(sha256_hex(base_url_.text())),
-      timeout_(timeout),
       http_(build_loopback_client()) {}
 
 Task<Result<std::string, SubmitFailure>> ComfyClient::submit(JsonObject graph) const {
@@ -138,7 +139,7 @@ Task<ImageCheckResult<Json>> ComfyClient::fetch_object_info(std::string_view nod
 }
 
 HttpExchange ComfyClient::start(std::string_view path, const std::optional<Json>& body) const {
-  HttpRequest request{.url = base_url_.origin() + std::string(path), .timeout = timeout_};
+  HttpRequest request{.url = base_url_.origin() + std::string(path), .timeout = request_timeout};
   if (body) {
     request.method = "POST";
     request.headers.add("content-type", json_media_type);

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "base/clock.hpp"
 #include "base/json.hpp"
 #include "base/secret.hpp"
 #include "base/task.hpp"
@@ -17,7 +16,6 @@
 
 namespace brisal_connector_core {
 
-inline constexpr Duration comfy_request_timeout = 5s;
 /// The stage of an image check in which ComfyUI is asked.
 inline constexpr std::string_view comfy_stage = "comfyui";
 
@@ -32,7 +30,7 @@ enum class SubmitFailure {
 class ComfyClient {
  public:
   /// `base_url` comes from `check_backend_url`.
-  explicit ComfyClient(Url base_url, Duration timeout = comfy_request_timeout);
+  explicit ComfyClient(Url base_url);
 
   /// Identifies the server in jobs and grants.
   [[nodiscard]] const std::string& endpoint_digest() const { return endpoint_digest_; }
@@ -62,7 +60,6 @@ class ComfyClient {
 
   Url base_url_;
   std::string endpoint_digest_;
-  Duration timeout_;
   HttpClient http_;
 };
 
