@@ -88,7 +88,8 @@ test('a slow reader holds Ollama back instead of filling memory, and loses nothi
 });
 
 test('a stream that is running at the stop may finish', async () => {
-  const { gateway, ollama, connector } = await startPairedConnector();
+  const env = { BRISAL_DRIVER_TIMINGS: 'gateway_grace=60000' };
+  const { gateway, ollama, connector } = await startPairedConnector({ env });
   const held = heldAnswer('Servus');
   ollama.script('/api/chat', held);
   const stream = await gateway.streamChat();
