@@ -12,12 +12,15 @@ namespace {
 
 constexpr std::size_t hash_buffer_bytes = std::size_t{1} << 20;
 constexpr int max_name_attempts = 65536;
+constexpr std::size_t random_name_length = 6;
+constexpr std::string_view unfinished_prefix = ".tmp";
 
 std::string random_name(std::string_view prefix) {
   constexpr std::string_view alphabet =
       "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
   std::string name(prefix);
-  for (int i = 0; i < 6; ++i) name += alphabet[random_below(alphabet.size())];
+  for (std::size_t i = 0; i < random_name_length; ++i)
+    name += alphabet[random_below(alphabet.size())];
   return name;
 }
 
@@ -139,13 +142,23 @@ IoResult<> write_file_atomically(const Path& path, std::string_view bytes) {
   if (const auto info = file_info(path); info && info->kind != FileKind::Regular) {
     return fail(IoError::NotRegularFile);
   }
-  const auto temporary = create_under_fresh_name(path.parent_path(), ".tmp", [&](const Path& name) {
-    return create_and_fill(name, File::Mode::CreateTemporary, bytes);
-  });
+  const auto temporary = create_under_fresh_name(
+      path.parent_path(), unfinished_prefix,
+      [&](const Path& name) { return create_and_fill(name, File::Mode::CreateTemporary, bytes); });
   if (!temporary) return fail(temporary);
   const auto replaced = replace_file(*temporary, path);
   if (!replaced) std::ignore = remove_file(*temporary);
   return replaced;
+}
+
+void remove_unfinished_writes(const Path& folder) {
+  for (const Path& entry : list_dir(folder).value_or(std::vector<Path>())) {
+    const std::string name = path_for_display(entry.filename());
+    if (name.starts_with(unfinished_prefix) &&
+        name.size() == unfinished_prefix.size() + random_name_length) {
+      std::ignore = remove_file(entry);
+    }
+  }
 }
 
 IoResult<> ensure_private_dir(const Path& path) {

@@ -106,6 +106,9 @@ IoResult<> write_new_file(const Path& path, std::string_view bytes);
 /// Refuses a link or a directory in its place with `IoError::NotRegularFile`.
 IoResult<> write_file_atomically(const Path& path, std::string_view bytes);
 
+/// Removes what a crash during `write_file_atomically` left, in a folder that nobody is writing to.
+void remove_unfinished_writes(const Path& folder);
+
 /// Moves a file over `to` in one step.
 IoResult<> replace_file(const Path& from, const Path& to);
 

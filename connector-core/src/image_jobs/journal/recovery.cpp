@@ -124,6 +124,8 @@ ImageResult<JournalHandle> recover_image_store(const Path& directory, const Reco
     const auto kept = reopened ? record_interrupted_run(*found) : make_backup(*found);
     if (!kept) return fail(kept);
   }
+  // A half-written journal would keep its prompts on the disk for good.
+  remove_unfinished_writes(*root);
   auto marker = claim_directory(*found, installation);
   if (!marker) return fail(marker);
 

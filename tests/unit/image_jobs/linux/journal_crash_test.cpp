@@ -49,6 +49,10 @@ TEST_F(JournalDeathTest, HalfwayThroughAChangeLosesOnlyThatChange) {
   const JournalHandle journal = open().value();
   EXPECT_TRUE(journal.reopened());
   EXPECT_EQ(journal.snapshot(), saved);
+  const std::vector<Path> entries = list_dir(journal.root()).value();
+  for (const Path& entry : entries) {
+    EXPECT_FALSE(entry.filename().string().starts_with(".tmp")) << entry;
+  }
 }
 
 }  // namespace
