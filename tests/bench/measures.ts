@@ -162,18 +162,25 @@ async function idle({ connector, nginx }: Stage): Promise<Row> {
   };
 }
 
-function installLargeModel(comfy: ComfyPeer) {
-  return installModel(comfy, 'z-image', { name: 'large.safetensors', extraBytes: 4096 * MiB });
+function opensslDigest(file: string) {
+  return promisify(execFile)('openssl', ['dgst', '-sha256', file]);
+}
+
+/** Read once beforehand, or whoever came first would pay for filling the page cache. */
+async function installLargeModel(comfy: ComfyPeer) {
+  const model = installModel(comfy, 'z-image', {
+    name: 'large.safetensors',
+    extraBytes: 4096 * MiB,
+  });
+  await opensslDigest(model.path);
+  return model;
 }
 
 async function fingerprint({ connector, comfy }: Stage): Promise<Row> {
-  const model = installLargeModel(comfy);
-  const openssl = () => promisify(execFile)('openssl', ['dgst', '-sha256', model.path]);
-  // Whoever reads the file first would pay for bringing it into the page cache.
-  await openssl();
+  const model = await installLargeModel(comfy);
   const [ours, theirs] = await medians(3, async () => [
     await timed(() => new ImageSetup(connector).preview(model)),
-    await timed(openssl),
+    await timed(() => opensslDigest(model.path)),
   ]);
   return {
     measure: 'fingerprint of a 4 GiB weight file',
@@ -199,8 +206,8 @@ async function stallDuring(stage: Stage, what: string, work: () => Promise<unkno
   };
 }
 
-function stallWhileHashing(stage: Stage): Promise<Row> {
-  const model = installLargeModel(stage.comfy);
+async function stallWhileHashing(stage: Stage): Promise<Row> {
+  const model = await installLargeModel(stage.comfy);
   return stallDuring(stage, 'a file is hashed', () =>
     new ImageSetup(stage.connector).preview(model),
   );
