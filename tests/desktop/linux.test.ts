@@ -8,6 +8,7 @@ import {
   programFile,
   writeConfig,
 } from './harness/linux-application.ts';
+import { answerDialog } from './harness/keyboard.ts';
 import { identifier, LinuxSession } from './harness/linux-session.ts';
 import { run } from './harness/program.ts';
 
@@ -88,7 +89,6 @@ test('started hidden it runs all the same, and a second start brings it a pairin
   expect(app.log.match(/app starting/g)).toHaveLength(1);
 
   // As a browser opens it.
-  await app.click('#cancel');
   await session.run('gio', 'open', link.replace('blog', 'shop'));
   await expect.poll(() => app.shows('main')).toContain('shop.example.org');
   expect(await app.terminate()).toEqual({ status: 0, console: '' });
@@ -164,6 +164,19 @@ test('the log-in entry is repaired at the start, and follows the switch', async 
   expect(fs.existsSync(session.path(entry))).toBe(false);
   expect(await app.command('set_autostart', { enabled: true })).toBe(true);
   expect(session.read(entry)).toContain(`Exec="${programFile}" --hidden\n`);
+});
+
+test('the dialogs give the chosen path or nothing', async () => {
+  const { session, app } = await start();
+  await app.shows(homeView);
+  // The dialog selects the first file that passes its filter.
+  for (const name of ['a.txt', 'my weights.safetensors']) session.write(`work/${name}`, '');
+  const answer = (command: string, key: 'Return' | 'Escape') =>
+    answerDialog(app.command(command), { title: '^Brisal AI$', key }, session.env);
+  expect(await answer('choose_image_weights', 'Return')).toBe(
+    session.path('work/my weights.safetensors'),
+  );
+  expect(await answer('choose_image_model_folder', 'Escape')).toBeNull();
 });
 
 test('a damaged configuration shows the failed view, from which one can quit or restart', async () => {

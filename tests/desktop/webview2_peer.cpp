@@ -208,7 +208,7 @@ void fill_event_arguments() {
   });
 }
 
-/// For what only a user's mouse would do otherwise: the close button, and the tray's menu.
+/// For what the user or the system would do: the close button, the tray's menu, signing out.
 void post_to_window() {
   const auto number = [](std::string_view key) { return event.at(key).to_number<UINT>(); };
   const HWND window = FindWindowW(to_wide(event_member("window")).c_str(), nullptr);

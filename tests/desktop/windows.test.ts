@@ -1,12 +1,14 @@
 // The real Windows program and its installer, under Wine on a display.
 import { createHash } from 'node:crypto';
 import fs from 'node:fs';
-import { beforeEach, expect, test } from 'vitest';
-import { localPath, programPath, waitFor } from '../e2e/harness/index.ts';
+import { beforeEach, expect, onTestFinished, test } from 'vitest';
+import { localPath, programPath } from '../e2e/harness/index.ts';
+import { answerDialog } from './harness/keyboard.ts';
 import { Program, run } from './harness/program.ts';
 import { fakeRelease } from './harness/tunnel-release.ts';
 import {
   builtProgram,
+  closeRunningInstance,
   configFile,
   origin,
   registry,
@@ -31,11 +33,6 @@ beforeEach(async () => {
     registry.remove(schemeKey),
   ]);
 });
-
-async function windowNamed(title: string): Promise<string> {
-  const search = ['search', '--onlyvisible', '--name', title];
-  return waitFor(async () => /^\d+/.exec((await run('xdotool', search)).output)?.[0], title);
-}
 
 test('it starts, serves, takes a link from a second instance, and quits', async () => {
   const app = await new WindowsApplication(['--hidden']).boot();
@@ -127,15 +124,41 @@ test('the Run value is repaired at the start, unless the user has switched it of
   expect(await registry.read(runKey, product)).toBeUndefined();
 });
 
+test('on a scaled display the window has more pixels, not larger ones', async () => {
+  const scale = (dpi: number) =>
+    registry.write('HKCU\\Control Panel\\Desktop', 'LogPixels', String(dpi), 'REG_DWORD');
+  await scale(120);
+  onTestFinished(async () => void (await scale(96)));
+  const app = await new WindowsApplication().boot();
+  expect(app.host.get('size')).toEqual([650, 950]);
+});
+
+test('the dialogs give the chosen path or nothing, and signing out stops in order', async () => {
+  const app = await new WindowsApplication().boot();
+  const file = 'C:\\my weights.safetensors';
+  fs.writeFileSync(userPath('../../my weights.safetensors'), '');
+  const chosen = app.bridge.invoke('choose_image_weights');
+  expect(await answerDialog(chosen, { title: '^Open', text: file, key: 'Return' })).toBe(file);
+  const cancelled = app.bridge.invoke('choose_image_model_folder');
+  expect(await answerDialog(cancelled, { title: '^Open|Folder', key: 'Escape' })).toBeNull();
+
+  app.signOut();
+  expect(await app.program.exitStatus).toBe(0);
+  expect(app.log).toContain('connector stopped');
+});
+
+test('a restart stops the connector, and a new instance takes its place', async () => {
+  const app = await new WindowsApplication().boot();
+  onTestFinished(closeRunningInstance);
+  void app.bridge.invoke('restart_app');
+  expect(await app.program.exitStatus).toBe(0);
+  await expect.poll(() => app.log).toMatch(/connector stopped[^]*app starting/);
+});
+
 test('without the WebView2 runtime, a message is shown and the program ends', async () => {
   await webViewRuntime.uninstall();
   const app = new WindowsApplication(['--hidden']);
-  const message = await windowNamed(product);
-  await waitFor(async () => {
-    await run('xdotool', ['windowfocus', message, 'key', 'Return']);
-    return !app.program.running;
-  });
-  expect(await app.program.exitStatus).toBe(101);
+  expect(await answerDialog(app.program.exitStatus, { title: product, key: 'Return' })).toBe(101);
   expect(app.log).toContain('WebView2 not found');
 });
 

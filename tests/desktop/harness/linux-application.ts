@@ -53,7 +53,12 @@ export class LinuxApplication {
       BRISAL_CONNECTOR_WEBDRIVER: '1',
       WEBKIT_INSPECTOR_SERVER: `${host}:${port}`,
     };
-    const program = new Program(programFile, args, { ...session.env, ...automation });
+    const program = new Program(
+      programFile,
+      args,
+      { ...session.env, ...automation },
+      session.path('work'),
+    );
     const app = new LinuxApplication(session, program);
     let log = '';
     onTestFinished(() => void (log = app.log));
@@ -140,7 +145,9 @@ export class LinuxApplication {
     this.driverUrl = `http://${host}:${port}`;
     await driver.until(() => this.drive('/status').catch(() => false));
     // Otherwise the driver waits for the end of a navigation that the program has refused.
-    const capabilities = { alwaysMatch: { pageLoadStrategy: 'none' } };
+    const capabilities = {
+      alwaysMatch: { pageLoadStrategy: 'none', timeouts: { script: 120_000 } },
+    };
     const { sessionId } = await this.drive<{ sessionId: string }>('/session', { capabilities });
     this.driverUrl += `/session/${sessionId}`;
   }

@@ -10,13 +10,14 @@ import { Program, run } from './program.ts';
 export const identifier = 'de.brisal.ai.connector';
 
 export class LinuxSession {
-  readonly home = fs.mkdtempSync(path.join(os.tmpdir(), 'brisal-session-'));
+  readonly home = fs.realpathSync(fs.mkdtempSync(path.join(os.tmpdir(), 'brisal-session-')));
   readonly env: NodeJS.ProcessEnv = {
     HOME: this.home,
     XDG_RUNTIME_DIR: this.home,
     PATH: `${this.home}/bin:/usr/bin:/bin`,
     LANG: 'C.UTF-8',
     LANGUAGE: 'de',
+    GSETTINGS_BACKEND: 'memory',
     NO_AT_BRIDGE: '1',
     // There is no graphics card to compose with.
     WEBKIT_DISABLE_COMPOSITING_MODE: '1',
@@ -24,6 +25,9 @@ export class LinuxSession {
 
   static async start(): Promise<LinuxSession> {
     const session = forThisTest(new LinuxSession());
+    fs.mkdirSync(session.path('work'));
+    // Without recent files, a file dialog opens in the working folder.
+    session.write('.config/gtk-3.0/settings.ini', '[Settings]\ngtk-recent-files-enabled=false\n');
     await Promise.all([session.startDisplay(), session.startBus()]);
     return session;
   }

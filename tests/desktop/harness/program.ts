@@ -14,8 +14,9 @@ export class Program {
     private readonly file: string,
     args: string[],
     env = process.env,
+    cwd?: string,
   ) {
-    this.child = spawn(file, args, { env });
+    this.child = spawn(file, args, { env, cwd });
     this.child.stdout.setEncoding('utf8').on('data', (text) => (this.output += text));
     this.child.stderr.setEncoding('utf8').on('data', (text) => (this.errors += text));
     this.child.stdin.on('error', () => {});

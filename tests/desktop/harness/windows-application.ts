@@ -7,12 +7,14 @@ import path from 'node:path';
 import { createInterface } from 'node:readline';
 import vm from 'node:vm';
 import { onTestFailed } from 'vitest';
-import { buildDir, nowhere, programPath, targetPath } from '../../e2e/harness/index.ts';
+import { buildDir, nowhere, programPath, targetPath, waitFor } from '../../e2e/harness/index.ts';
 import { Program, run } from './program.ts';
 
 export const identifier = 'de.brisal.ai.connector';
 export const origin = 'http://brisal-page.localhost';
 export const builtProgram = programPath('brisal-ai-connector');
+
+const [WM_CLOSE, WM_ENDSESSION, WM_COMMAND] = [0x10, 0x16, 0x111];
 
 const runtimeKey =
   'HKLM\\SOFTWARE\\WOW6432Node\\Microsoft\\EdgeUpdate\\ClientState\\{F3017226-FE2A-4295-8BDF-00C3A9A7E4C5}';
@@ -48,6 +50,16 @@ export function resetUser(config: object = {}): void {
   const base = { connector_id: randomUUID(), ollama_url: `http://${nowhere}`, gateway_port: 0 };
   fs.mkdirSync(path.dirname(configFile), { recursive: true });
   fs.writeFileSync(configFile, JSON.stringify({ ...base, ...config }));
+}
+
+/** For an instance that the program itself has started. */
+export async function closeRunningInstance(): Promise<void> {
+  await waitFor(async () => {
+    const { output } = await run('wine', ['wmic', 'process', 'get', 'name,processid']);
+    const pid = /brisal-ai-connector\.exe +(\d+)/.exec(output.replaceAll('\0', ''))?.[1];
+    if (pid) await run('wine', ['taskkill', '/pid', pid]);
+    return !pid;
+  });
 }
 
 interface Bridge {
@@ -106,12 +118,19 @@ export class WindowsApplication {
   }
 
   clickCloseButton(): void {
-    void this.raise('post', { window: `${identifier}.main`, message: 0x10, word: 0 });
+    this.post(`${identifier}.main`, WM_CLOSE, 0);
   }
 
-  clickInTray(item: 'open' | 'settings' | 'quit'): void {
-    const word = { open: 3, settings: 6, quit: 7 }[item];
-    void this.raise('post', { window: `${identifier}.tray`, message: 0x111, word });
+  signOut(): void {
+    this.post(identifier, WM_ENDSESSION, 1);
+  }
+
+  clickInTray(item: 'settings' | 'quit'): void {
+    this.post(`${identifier}.tray`, WM_COMMAND, { settings: 6, quit: 7 }[item]);
+  }
+
+  private post(window: string, message: number, word: number): void {
+    void this.raise('post', { window, message, word });
   }
 
   private async loadDocument(): Promise<void> {

@@ -14,6 +14,9 @@
 namespace brisal_ai_connector {
 namespace {
 
+/// GTK leaves a dialog untitled, and only the page could translate a title.
+constexpr const char* dialog_title = "Brisal AI";
+
 GtkWindow* create_window(GtkWidget* content) {
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
   gtk_window_set_title(window, product_name.data());
@@ -90,7 +93,7 @@ class GtkWindowSystem final : public WindowSystem {
 
   void choose_path(const std::optional<FileFilter>& filter, PathChosen chosen) override {
     GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
-        nullptr, window_,
+        dialog_title, window_,
         filter ? GTK_FILE_CHOOSER_ACTION_OPEN : GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER, nullptr,
         nullptr);
     if (filter) {
