@@ -58,6 +58,11 @@ std::string_view config_error_message(const ConfigError& error) {
   std::unreachable();
 }
 
+std::string describe_for_log(const ConfigError& error) {
+  const std::string message(config_error_message(error));
+  return error.cause ? fmt::format("{} ({})", message, error.cause.message()) : message;
+}
+
 std::optional<Config> decode_config(std::string_view text) {
   auto config = decode_json<Config>(text);
   if (config && !is_canonical_uuid_v4(config->connector_id)) return std::nullopt;

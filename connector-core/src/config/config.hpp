@@ -66,6 +66,8 @@ struct ConfigError {
 };
 
 [[nodiscard]] std::string_view config_error_message(const ConfigError& error);
+/// The message, and the system's own words where it had some.
+[[nodiscard]] std::string describe_for_log(const ConfigError& error);
 
 /// Takes the values as they stand; only the connector's id is checked.
 [[nodiscard]] std::optional<Config> decode_config(std::string_view text);

@@ -107,7 +107,7 @@ Task<SiteResult<HeartbeatResponse>> Heartbeat::send_status_report(const SiteConf
 Task<> Heartbeat::note_acceptance(const SiteConfig& site, const HeartbeatResponse& reply,
                                   bool reachable) {
   const Clock& clock = *runtime_.options.clock;
-  if (const auto site_time = parse_rfc3339(json_text(&reply.server_time).value_or(""))) {
+  if (const auto site_time = reply.site_time()) {
     runtime_.gateway.replay.set_site_clock_offset((*site_time - clock.wall()) / 1s);
   }
   contact_ = {.last_heartbeat_at = clock.now_unix()};

@@ -36,8 +36,7 @@ void pass_settings_to_gateway(ConnectorRuntime& runtime) {
 
 Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(ConnectorOptions options) {
   auto config = co_await offload([&] { return load_config(options.config_path); });
-  if (!config)
-    co_return start_failed(StartError::StartupConfig, config_error_message(config.error()));
+  if (!config) co_return start_failed(StartError::StartupConfig, describe_for_log(config.error()));
   if (options.dev_mode != DevMode::AsConfigured) config->dev_mode = options.dev_mode == DevMode::On;
 
   options.on_phase(StartupPhase::Credentials);
