@@ -1,8 +1,10 @@
-// Waiting for something that another thread or process brings about.
+// Waiting for something that another task, thread or process brings about.
 #pragma once
 
 #include <chrono>
 #include <thread>
+
+#include "base/wait.hpp"
 
 namespace brisal_connector_core {
 
@@ -15,6 +17,16 @@ namespace brisal_connector_core {
     std::this_thread::sleep_for(5ms);
   }
   return true;
+}
+
+/// The same for a task, which keeps the event loop turning meanwhile.
+Task<bool> comes_true(auto condition) {
+  const Instant give_up = now() + 60s;
+  while (!condition()) {
+    if (now() > give_up) co_return false;
+    co_await sleep_for(2ms);
+  }
+  co_return true;
 }
 
 }  // namespace brisal_connector_core

@@ -38,4 +38,9 @@ void put_file(const fs::path& path, std::string_view content) {
   file << content << std::flush;
 }
 
+void put_folder(const fs::path& path) {
+  fs::remove(path);
+  fs::create_directories(path);
+}
+
 }  // namespace brisal_connector_core

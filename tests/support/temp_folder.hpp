@@ -28,4 +28,7 @@ std::string file_content(const std::filesystem::path& path);
 /// Creates missing parent folders too. Throws when the file cannot be written.
 void put_file(const std::filesystem::path& path, std::string_view content);
 
+/// Takes the place of a file, which then cannot be written on any system or by any user.
+void put_folder(const std::filesystem::path& path);
+
 }  // namespace brisal_connector_core
