@@ -1,0 +1,106 @@
+// How the connector starts and stops, and the line protocol of the driver around it.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import { expect, test } from 'vitest';
+import {
+  commandLine,
+  Connector,
+  newHome,
+  nowhere,
+  startConnector,
+  startOllama,
+  startPairedConnector,
+  target,
+  targetPath,
+} from '../harness/index.ts';
+
+function runDriver(args: string[], input = '') {
+  const { status, stdout } = spawnSync(...commandLine('connector-driver', args), { input });
+  return { status, lines: stdout.toString().split('\n').slice(0, -1) };
+}
+
+test('the first start makes an identity, which later starts keep along with the port', async () => {
+  const home = newHome();
+  home.write('config.json', { ollama_url: `http://${nowhere}` });
+  const connector = await startConnector(home);
+  const { config, secrets } = home;
+  expect(config).toMatchObject({ schema: 1, gateway_port: connector.port, sites: [] });
+  expect(Object.keys(secrets)).toEqual(['identity:ed25519', 'identity:x25519']);
+
+  await connector.restart();
+  expect(home.config.connector_id).toBe(config.connector_id);
+  expect(home.secrets).toEqual(secrets);
+  expect(await connector.command('startup_status')).toEqual({ state: 'ready' });
+  expect(home.logLines('INFO app: app starting version="0.1.7"')).toHaveLength(2);
+});
+
+test('a port that is taken gives way to another', async () => {
+  const { port } = await startOllama();
+  const { connector, gateway } = await startPairedConnector({ config: { gateway_port: port } });
+  expect(connector.port).not.toBe(port);
+  expect((await gateway.chat()).status).toBe(200);
+});
+
+test.for([
+  ['config.json', '{"paused":tru', 'startup_config'],
+  ['config.json', '{"ollama_url":"http://192.168.1.5:11434"}', 'startup_config'],
+  ['secrets.json', '{"identity:ed25519":"short"}', 'startup_credentials'],
+  ['secrets.json', '{"identity:ed25519"', 'startup_credentials'],
+] as const)('%s with %s fails the start and is left untouched', async ([file, content, code]) => {
+  const connector = new Connector(newHome());
+  connector.home.write(file, content);
+  await expect(connector.start()).rejects.toThrow(code);
+  expect(await connector.exitStatus).toBe(1);
+  expect(connector.home.read(file)).toBe(content);
+});
+
+test('development mode comes from the program, never from the file', async () => {
+  const home = newHome({ dev_mode: true });
+  const connector = await startConnector(home);
+  expect(JSON.stringify(await connector.command('app_info'))).toBe(
+    `{"version":"0.1.7","dev_mode":false,"language":"en","os":"${target}"}`,
+  );
+  expect(home.config.dev_mode).toBe(false);
+});
+
+test('a log filter with a faulty entry counts for nothing', async () => {
+  const logsStart = async (BRISAL_CONNECTOR_LOG: string) => {
+    const { home } = await startConnector(newHome(), { env: { BRISAL_CONNECTOR_LOG } });
+    return ['app starting', 'connector started'].map((text) => home.log.includes(text));
+  };
+  expect(await logsStart('warn,runtime=info')).toEqual([false, true]);
+  expect(await logsStart('warn,runtime=loud')).toEqual([true, true]);
+});
+
+test('quitting stops the connector in order while the input is still open', async () => {
+  const connector = await startConnector();
+  expect(await connector.command('quit_app')).toBeNull();
+  expect(await connector.exitStatus).toBe(0);
+  expect(connector.home.log).toMatch(/gateway stopped.*connector stopped/s);
+});
+
+test('the driver answers what is piped in, whatever it is, and then stops', () => {
+  const home = newHome();
+  const input = [
+    '{"id":1,"command":"set_device_name","args":{"name":"Büro"}}\r',
+    '',
+    'no JSON',
+    '{"id":"two","command":"pending_pairing"}',
+  ];
+  const { status, lines } = runDriver(['--home', targetPath(home.dir)], input.join('\n'));
+
+  expect(status).toBe(0);
+  expect(lines[0]).toBe(`{"ready":true,"port":${home.config.gateway_port}}`);
+  expect(lines.filter((line) => line.startsWith('{"id"')).sort()).toEqual([
+    '{"id":"two","ok":null}',
+    '{"id":1,"ok":null}',
+    expect.stringMatching(/^{"id":null,"error":"/),
+  ]);
+  expect(home.config.device_name).toBe('Büro');
+});
+
+test('the driver starts nothing on a command line that it does not understand', () => {
+  const home = newHome();
+  expect(runDriver(['--home', targetPath(home.dir), '--fast'])).toEqual({ status: 2, lines: [] });
+  expect(fs.readdirSync(home.dir)).toEqual(['config.json']);
+});
