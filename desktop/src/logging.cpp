@@ -1,6 +1,7 @@
 #include "logging.hpp"
 
 #include <cstdint>
+#include <tuple>
 
 #include "base/log.hpp"
 #include "base/text.hpp"
@@ -16,7 +17,7 @@ std::optional<File> open_log_file(const Path& folder) {
   const Path path = folder / "connector.log";
   const auto info = file_info(path);
   if (info && info->kind == FileKind::Regular && info->size > max_log_bytes_at_start) {
-    (void)replace_file(path, folder / "connector.log.1");
+    std::ignore = replace_file(path, folder / "connector.log.1");
   }
   auto file = File::open(path, File::Mode::Append);
   if (!file) return std::nullopt;
@@ -28,7 +29,7 @@ std::optional<File> open_log_file(const Path& folder) {
 LogSink::LogSink(const Path& folder) : file_(open_log_file(folder)) {}
 
 void LogSink::write_log_line(std::string_view text) {
-  if (const auto file = file_.lock(); *file) (void)(*file)->write(text);
+  if (const auto file = file_.lock(); *file) std::ignore = (*file)->write(text);
 
   auto lines = split(text, '\n');
   if (lines.back().empty()) lines.pop_back();

@@ -1,6 +1,7 @@
 #include "startup.hpp"
 
 #include <exception>
+#include <tuple>
 #include <utility>
 
 #include "application.hpp"
@@ -43,7 +44,7 @@ Task<Result<void, StartError>> run_startup(Application& app) {
   // The user can also switch the entry in the system's own settings.
   const auto autostart = co_await review_autostart(app.shell.autostart());
   if (autostart && *autostart != runtime.config->autostart) {
-    (void)co_await store_autostart(runtime, *autostart);
+    std::ignore = co_await store_autostart(runtime, *autostart);
   }
 
   const std::string& chosen = runtime.config->language;

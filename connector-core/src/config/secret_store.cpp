@@ -1,5 +1,7 @@
 #include "config/secret_store.hpp"
 
+#include <tuple>
+
 namespace brisal_connector_core {
 
 SecretResult<> SecretStore::prepare_entries(const std::vector<SecretKey>&, bool) { return {}; }
@@ -18,7 +20,7 @@ SecretResult<> SecretStore::set_many(const std::vector<SecretItem>& items) {
     // The failed write is undone too, since it may have got half-way.
     for (std::size_t undo = 0; undo <= next; ++undo) {
       const SecretKey& key = items[undo].key;
-      (void)(old_values[undo] ? set(key, *old_values[undo]) : remove(key));
+      std::ignore = old_values[undo] ? set(key, *old_values[undo]) : remove(key);
     }
     return written;
   }

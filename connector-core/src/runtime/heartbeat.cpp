@@ -1,5 +1,7 @@
 #include "runtime/heartbeat.hpp"
 
+#include <tuple>
+
 #include "base/log.hpp"
 #include "runtime/runtime.hpp"
 
@@ -117,7 +119,7 @@ Task<> Heartbeat::note_acceptance(const SiteConfig& site, const HeartbeatRespons
   schedule_.accepted(updated);
   if (updated == site) co_return;
   // Applied afresh, since the user may unpair the site while this change waits for its turn.
-  (void)co_await runtime_.config.change([&](Config& config) {
+  std::ignore = co_await runtime_.config.change([&](Config& config) {
     if (SiteConfig* stored = config.find_site(site.host_key))
       adopt_reply(*stored, reply, reachable);
   });
@@ -145,7 +147,7 @@ Task<> Heartbeat::say_farewell() {
   // Nothing is probed for this report: a hanging Ollama must not use up its time.
   StatusReport report = build_status_report(runtime_);
   report.state = ConnectorState::GoingOffline;
-  (void)co_await send_heartbeat(*access, report);
+  std::ignore = co_await send_heartbeat(*access, report);
 }
 
 }  // namespace brisal_connector_core

@@ -1,5 +1,7 @@
 #include "runtime/pair_site.hpp"
 
+#include <tuple>
+
 #include "base/event_loop.hpp"
 #include "base/log.hpp"
 #include "endpoint/custom_tunnel.hpp"
@@ -105,7 +107,7 @@ Task<PairingResult<>> Pairing::store() {
     co_return fail(PairingFailure::SecretStore);
   }
   if (!co_await runtime_.config.change(save_site)) {
-    (void)co_await delete_secrets(secrets_, SecretKey::site_entries(site.host_key));
+    std::ignore = co_await delete_secrets(secrets_, SecretKey::site_entries(site.host_key));
     co_return fail(PairingFailure::SecretStore);
   }
   runtime_.credentials.readmit(site.host_key);
@@ -136,7 +138,7 @@ Task<PairingResult<>> Pairing::provision(const ProvisioningOrder& order) {
 
 Task<PairingResult<PairingOutcome>> Pairing::connect() {
   const SiteConfig& site = claimed_.site;
-  (void)co_await runtime_.credentials.reload_gateway_auth();
+  std::ignore = co_await runtime_.credentials.reload_gateway_auth();
   co_await runtime_.endpoint.open();
   if (runtime_.config->tunnel) co_await runtime_.endpoint.retry_endpoint_verification();
 
@@ -157,16 +159,17 @@ Task<> Pairing::withdraw_claim() {
   const Config& config = *runtime_.config;
   const SiteAccess access{claimed_.site, config.connector_id, claimed_.connector_token,
                           config.dev_mode};
-  (void)co_await send_unpair(access);
+  std::ignore = co_await send_unpair(access);
 }
 
 Task<> Pairing::abort_saved_pairing(const ProvisioningOrder& order) {
   // The service may have made the registration even though its answer was lost.
-  (void)co_await runtime_.endpoint.provisioning_client(order.service_url).delete_connector();
-  (void)co_await delete_secrets(secrets_, {SecretKey::tunnel_token()});
+  std::ignore =
+      co_await runtime_.endpoint.provisioning_client(order.service_url).delete_connector();
+  std::ignore = co_await delete_secrets(secrets_, {SecretKey::tunnel_token()});
   const std::string& host_key = claimed_.site.host_key;
   co_await record_site_unpaired(runtime_, host_key, {.wordpress_unpair = true, .secrets = true});
-  (void)co_await run_pending_cleanup(runtime_, host_key);
+  std::ignore = co_await run_pending_cleanup(runtime_, host_key);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <fmt/core.h>
 
+#include <tuple>
+
 #include "base/event_loop.hpp"
 #include "base/log.hpp"
 #include "config/config_file.hpp"
@@ -131,12 +133,12 @@ Task<> stop_connector(ConnectorRuntime& runtime) {
   const RuntimeTimings& timings = runtime.options.timings;
   runtime.gateway.image_store.refuse_new_store();
   runtime.endpoint.forbid_starts();
-  (void)co_await with_timeout(timings.farewell, runtime.heartbeat.say_farewell());
+  std::ignore = co_await with_timeout(timings.farewell, runtime.heartbeat.say_farewell());
   co_await runtime.endpoint.stop();
-  (void)co_await runtime.tasks.stop(now() + task_stop_limit);
+  std::ignore = co_await runtime.tasks.stop(now() + task_stop_limit);
   co_await runtime.server->shutdown(timings.gateway_grace);
   log_info("gateway", "gateway stopped");
-  (void)co_await with_timeout(task_stop_limit, runtime.gateway.image_store.close());
+  std::ignore = co_await with_timeout(task_stop_limit, runtime.gateway.image_store.close());
   log_info("runtime", "connector stopped");
 }
 

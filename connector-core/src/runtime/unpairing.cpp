@@ -1,6 +1,7 @@
 #include "runtime/unpairing.hpp"
 
 #include <algorithm>
+#include <tuple>
 
 #include "base/build_settings.hpp"
 #include "base/log.hpp"
@@ -107,7 +108,7 @@ Task<> record_site_unpaired(ConnectorRuntime& runtime, std::string host_key, Pen
   runtime.credentials.shut_out(host_key);
   runtime.heartbeat.reset(std::move(reason));
   runtime.images.pending.reset();
-  (void)co_await runtime.config.change([&](Config& config) {
+  std::ignore = co_await runtime.config.change([&](Config& config) {
     if (SiteConfig* site = config.find_site(host_key)) {
       site->state = SiteState::Revoked;
       site->cleanup = steps;
@@ -127,7 +128,7 @@ Task<CleanupStatus> run_pending_cleanup(ConnectorRuntime& runtime, std::string h
   const PendingCleanup left = co_await run_steps(runtime, site);
   const auto saved = co_await runtime.config.change(
       [&](Config& config) { record_progress(config, host_key, left); });
-  (void)co_await runtime.credentials.reload_gateway_auth();
+  std::ignore = co_await runtime.credentials.reload_gateway_auth();
   publish_status(runtime);
   runtime.cleanup.plan_next();
 
@@ -147,7 +148,7 @@ CleanupRetry::CleanupRetry(ConnectorRuntime& runtime)
 
 Task<> CleanupRetry::run() {
   for (;;) {
-    if (is_cleanup_pending(runtime_)) (void)co_await retry_cleanup(runtime_);
+    if (is_cleanup_pending(runtime_)) std::ignore = co_await retry_cleanup(runtime_);
     co_await alarm_.ring();
   }
 }

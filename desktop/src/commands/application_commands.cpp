@@ -1,4 +1,6 @@
 // The window's own housekeeping: start-up, language, autostart, diagnostics and the ways out.
+#include <tuple>
+
 #include "autostart.hpp"
 #include "base/build_settings.hpp"
 #include "base/event_loop.hpp"
@@ -37,7 +39,7 @@ Task<> set_language(RunningApplication running, std::string tag) {
   const std::string code = normalize_language(tag);
   // The choice holds for this run even if it cannot be saved.
   running.state.language = code;
-  (void)co_await store_language(running.state.runtime, code);
+  std::ignore = co_await store_language(running.state.runtime, code);
   update_tray_status(running.app.shell, running.state.language, running.state.runtime.status.get());
   running.app.shell.emit("language", to_json(code));
 }
