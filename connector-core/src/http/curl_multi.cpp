@@ -10,6 +10,7 @@
 
 #include "base/event_loop.hpp"
 #include "base/secret.hpp"
+#include "platform/network.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -68,8 +69,10 @@ CURLM* create_multi() {
 
 }  // namespace
 
+/// libcurl 7.88 closes a socket that is still connecting without calling `drop_socket`, and the
+/// handle may then come to mean anything. So Asio never gets that handle, only a twin of its own.
 struct CurlMulti::Socket {
-  tcp::socket socket{EventLoop::current().io()};
+  tcp::socket twin{EventLoop::current().io()};
   int interest = CURL_POLL_NONE;
   std::array<bool, 3> awaiting{};
 };
@@ -86,9 +89,9 @@ CurlMulti::~CurlMulti() { multi_.reset(); }
 
 void CurlMulti::add(CURL* easy, TransferProgress& progress) {
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &progress);
-  curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &open_socket);
-  curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, this);
-  curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &close_socket);
+  curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, &adopt_socket);
+  curl_easy_setopt(easy, CURLOPT_SOCKOPTDATA, this);
+  curl_easy_setopt(easy, CURLOPT_CLOSESOCKETFUNCTION, &drop_socket);
   curl_easy_setopt(easy, CURLOPT_CLOSESOCKETDATA, this);
   if (curl_multi_add_handle(multi_.get(), easy) != CURLM_OK) progress.outcome = CURLE_FAILED_INIT;
   drive(CURL_SOCKET_TIMEOUT);
@@ -96,24 +99,39 @@ void CurlMulti::add(CURL* easy, TransferProgress& progress) {
 
 void CurlMulti::remove(CURL* easy) { curl_multi_remove_handle(multi_.get(), easy); }
 
-curl_socket_t CurlMulti::open_socket(CurlMulti* self, curlsocktype, curl_sockaddr* address) {
-  auto opened = std::make_shared<Socket>();
+int CurlMulti::adopt_socket(CurlMulti* self, curl_socket_t handle, curlsocktype) {
+  const auto twin = duplicate_socket(handle);
+  if (!twin) return CURL_SOCKOPT_ERROR;
+  auto adopted = std::make_shared<Socket>();
   boost::system::error_code error;
-  opened->socket.open(address->family == AF_INET6 ? tcp::v6() : tcp::v4(), error);
-  if (error) return CURL_SOCKET_BAD;
-  const curl_socket_t handle = opened->socket.native_handle();
-  self->sockets_[handle] = std::move(opened);
-  return handle;
+  // Asio needs the address family only for what is never asked of this socket.
+  adopted->twin.assign(tcp::v4(), static_cast<curl_socket_t>(*twin), error);
+  if (error) {
+    close_socket(*twin);
+    return CURL_SOCKOPT_ERROR;
+  }
+
+  // When libcurl turns to the next address and gets the same handle again, it announces no change.
+  std::shared_ptr<Socket>& known = self->sockets_[handle];
+  if (known) adopted->interest = known->interest;
+  known = std::move(adopted);
+  self->watch(handle);
+  return CURL_SOCKOPT_OK;
 }
 
-int CurlMulti::close_socket(CurlMulti* self, curl_socket_t handle) {
+int CurlMulti::drop_socket(CurlMulti* self, curl_socket_t handle) {
   self->sockets_.erase(handle);
+  close_socket(handle);
   return 0;
 }
 
 int CurlMulti::set_interest(CURL*, curl_socket_t handle, int interest, CurlMulti* self, void*) {
   // The only socket that is not ours is the resolver's, which libcurl also polls on its timer.
-  if (const auto found = self->sockets_.find(handle); found != self->sockets_.end()) {
+  const auto found = self->sockets_.find(handle);
+  if (found == self->sockets_.end()) return 0;
+  if (interest == CURL_POLL_REMOVE && !is_open_socket(handle)) {
+    self->sockets_.erase(found);
+  } else {
     found->second->interest = interest == CURL_POLL_REMOVE ? CURL_POLL_NONE : interest;
     self->watch(handle);
   }
@@ -129,27 +147,27 @@ int CurlMulti::set_timeout(CURLM*, long milliseconds, CurlMulti* self) {
 void CurlMulti::watch(curl_socket_t handle) {
   const auto found = sockets_.find(handle);
   if (found == sockets_.end()) return;
-  const std::shared_ptr<Socket>& socket = found->second;
-  if ((socket->interest & CURL_POLL_IN) != 0) await_readiness(socket, Readiness::Readable);
-  if ((socket->interest & CURL_POLL_OUT) != 0) {
-    await_readiness(socket, Readiness::Writable);
+  const int interest = found->second->interest;
+  if ((interest & CURL_POLL_IN) != 0) await_readiness(handle, Readiness::Readable);
+  if ((interest & CURL_POLL_OUT) != 0) {
+    await_readiness(handle, Readiness::Writable);
     // Windows reports a refused connection only this way.
-    await_readiness(socket, Readiness::Failed);
+    await_readiness(handle, Readiness::Failed);
   }
 }
 
-void CurlMulti::await_readiness(const std::shared_ptr<Socket>& socket, Readiness readiness) {
+void CurlMulti::await_readiness(curl_socket_t handle, Readiness readiness) {
   constexpr std::array kinds{tcp::socket::wait_read, tcp::socket::wait_write,
                              tcp::socket::wait_error};
   const auto index = std::to_underlying(readiness);
+  const std::shared_ptr<Socket>& socket = sockets_.at(handle);
   if (std::exchange(socket->awaiting[index], true)) return;
-  socket->socket.async_wait(kinds[index], [this, index, weak = std::weak_ptr(socket)](auto) {
+  socket->twin.async_wait(kinds[index], [this, handle, index, weak = std::weak_ptr(socket)](auto) {
     // The pool owns its sockets, so one that lives proves that the pool does.
     if (weak.expired()) return;
     Socket& ready = *weak.lock();
     ready.awaiting[index] = false;
     if (ready.interest == CURL_POLL_NONE) return;
-    const curl_socket_t handle = ready.socket.native_handle();
     drive(handle);
     watch(handle);
   });

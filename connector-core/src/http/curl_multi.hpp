@@ -38,13 +38,13 @@ class CurlMulti {
   struct Socket;
   enum class Readiness { Readable, Writable, Failed };
 
-  static curl_socket_t open_socket(CurlMulti* self, curlsocktype, curl_sockaddr* address);
-  static int close_socket(CurlMulti* self, curl_socket_t handle);
+  static int adopt_socket(CurlMulti* self, curl_socket_t handle, curlsocktype);
+  static int drop_socket(CurlMulti* self, curl_socket_t handle);
   static int set_interest(CURL*, curl_socket_t handle, int interest, CurlMulti* self, void*);
   static int set_timeout(CURLM*, long milliseconds, CurlMulti* self);
 
   void watch(curl_socket_t handle);
-  void await_readiness(const std::shared_ptr<Socket>& socket, Readiness readiness);
+  void await_readiness(curl_socket_t handle, Readiness readiness);
   void drive(curl_socket_t handle);
 
   std::map<curl_socket_t, std::shared_ptr<Socket>> sockets_;

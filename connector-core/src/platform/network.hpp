@@ -12,6 +12,12 @@ namespace brisal_connector_core {
 /// Before binding: no other program may share the port, and a restart may take it again at once.
 void prepare_listener(std::uintptr_t socket);
 
+/// A second handle for the same socket, which stays open until both are closed.
+std::optional<std::uintptr_t> duplicate_socket(std::uintptr_t socket);
+void close_socket(std::uintptr_t socket);
+/// For a handle that another owner may have closed.
+bool is_open_socket(std::uintptr_t socket);
+
 /// The proxy that the user's system settings give for this address. The usual environment
 /// variables are not meant: the HTTP client reads those by itself.
 std::optional<std::string> configured_proxy(const Url& url);

@@ -97,6 +97,26 @@ TEST_F(Http, CarriesMegabytesBothWays) {
   EXPECT_EQ(fetch({.method = "POST", .url = url("/echo")})->body.view(), "POST /echo ");
 }
 
+TEST_F(Http, GivingUpOnAConnectionAttemptHarmsNoOtherSocket) {
+  // Once its queue is full, a listener that accepts nobody leaves further callers connecting.
+  tcp::acceptor deaf(blocking, tcp::v4());
+  deaf.bind({asio::ip::address_v4::loopback(), 0});
+  deaf.listen(0);
+  const std::string deaf_url = fmt::format("http://127.0.0.1:{}/", deaf.local_endpoint().port());
+  const auto give_up_calling = [&] {
+    loop.run(with_timeout(20ms, client.fetch({.url = deaf_url}, unbounded_body)));
+  };
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    give_up_calling();
+  }
+  EXPECT_TRUE(fetch({.url = url("/echo")}));
+
+  give_up_calling();
+  tcp::socket bystander = connect();
+  client = build_loopback_client();
+  EXPECT_THAT(converse(std::move(bystander), "GET /a HTTP/1.0\r\n\r\n"), EndsWith("GET /a "));
+}
+
 TEST_F(Http, TheServerAnswersOddAndBrokenRequests) {
   const std::string last = " HTTP/1.1\r\nConnection: close\r\n";
   const std::string chunked = "POST /a" + last + "Transfer-Encoding: chunked\r\n";

@@ -34,6 +34,23 @@ void prepare_listener(std::uintptr_t socket) {
              sizeof on);
 }
 
+std::optional<std::uintptr_t> duplicate_socket(std::uintptr_t socket) {
+  WSAPROTOCOL_INFOW original{};
+  if (WSADuplicateSocketW(socket, GetCurrentProcessId(), &original) != 0) return std::nullopt;
+  const SOCKET twin = WSASocketW(FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO, FROM_PROTOCOL_INFO,
+                                 &original, 0, WSA_FLAG_OVERLAPPED);
+  if (twin == INVALID_SOCKET) return std::nullopt;
+  return twin;
+}
+
+void close_socket(std::uintptr_t socket) { closesocket(socket); }
+
+bool is_open_socket(std::uintptr_t socket) {
+  int type = 0;
+  int size = sizeof type;
+  return getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &size) == 0;
+}
+
 std::optional<std::string> configured_proxy(const Url& url) {
   WINHTTP_CURRENT_USER_IE_PROXY_CONFIG settings{};
   if (url.is_loopback() || !WinHttpGetIEProxyConfigForCurrentUser(&settings)) return std::nullopt;
