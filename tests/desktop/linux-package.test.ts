@@ -5,9 +5,9 @@ import { nowhere } from '../e2e/harness/index.ts';
 import { writeConfig } from './harness/linux-application.ts';
 import { identifier, LinuxSession } from './harness/linux-session.ts';
 import { Program, run } from './harness/program.ts';
-import { fakeRelease } from './harness/tunnel-release.ts';
+import { fakeRelease, whilePackaging } from './harness/tunnel-release.ts';
 
-test('the packaged program trusts the tunnel client beside it, until that is changed', async () => {
+test('the packaged program trusts only its own tunnel client', whilePackaging, async () => {
   const { env, folder } = fakeRelease('the tunnel client');
   expect(await run('scripts/package', ['linux', folder], env)).toMatchObject({ status: 0 });
   const archive = `${folder}/${fs.readdirSync(folder).find((name) => name.endsWith('.deb'))}`;

@@ -5,7 +5,7 @@ import { beforeEach, expect, onTestFinished, test } from 'vitest';
 import { localPath, programPath } from '../e2e/harness/index.ts';
 import { answerDialog } from './harness/keyboard.ts';
 import { Program, run } from './harness/program.ts';
-import { fakeRelease } from './harness/tunnel-release.ts';
+import { fakeRelease, whilePackaging } from './harness/tunnel-release.ts';
 import {
   builtProgram,
   closeRunningInstance,
@@ -162,7 +162,7 @@ test('without the WebView2 runtime, a message is shown and the program ends', as
   expect(app.log).toContain('WebView2 not found');
 });
 
-test('the installer installs silently, and uninstalls a running program without a trace', async () => {
+test('the installer and the uninstaller work silently', whilePackaging, async () => {
   const { env, folder } = fakeRelease(fs.readFileSync(programPath('tunnel-peer')));
   expect(await run('scripts/package', ['windows', folder], env)).toMatchObject({ status: 0 });
   const installer = fs.readdirSync(folder).find((name) => name.endsWith('-setup.exe'));

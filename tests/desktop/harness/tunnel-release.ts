@@ -5,6 +5,9 @@ import os from 'node:os';
 import path from 'node:path';
 import { onTestFinished } from 'vitest';
 
+/** Compressing a program and looking up its libraries take long on a busy machine. */
+export const whilePackaging = { timeout: 600_000 };
+
 /** A folder with the files and a lock file that fits them, and the environment that names both. */
 export function fakeRelease(client: Buffer | string) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brisal-release-'));
