@@ -2,7 +2,7 @@
 import type { Texts } from './de';
 
 const needsReview = 'Zkontrolujte stav místního modelu nebo úloh. Nové oprávnění nelze udělit.';
-const generatorBusy = 'Generátor obrázků právě zpracovává jeden krok.';
+const generatorBusy = 'Generátor obrázků právě provádí operaci.';
 const checkpointLimits =
   'Úplný standardní checkpoint SD 1.x, jeden soubor PNG, obrázek z textu. Referenční obrázky a úpravy zatím nejsou k dispozici.';
 const removedBySite = 'Připojení bylo zrušeno ve WordPressu.';
@@ -180,19 +180,19 @@ export const cs: Texts = {
 
     'maintenance.title': 'Obnovení a údržba',
     'maintenance.hint':
-      'Nevyjasněné úlohy zůstávají zamčené. Zde se negenerují obrázky ani neuvolňují modely. Úklid se týká jen vlastních prošlých nebo odvolaných záznamů.',
+      'Nevyjasněné úlohy zůstávají zamčené. Zde se negenerují obrázky ani se z paměti neuvolňují modely. Úklid se týká jen vlastních prošlých nebo odvolaných záznamů.',
     'maintenance.cancel_contract':
       'Cílené zrušení v backendu: ComfyUI 0.42.0. U jiných verzí zůstane jen u žádosti o zrušení.',
     'maintenance.ack': 'Ostatní instance konektoru jsou ukončeny a potvrzuji vybranou akci údržby.',
     'maintenance.recover': 'Bezpečně znovu otevřít úložiště',
-    'maintenance.refresh': 'Obnovit stav',
+    'maintenance.refresh': 'Aktualizovat stav',
     'maintenance.poll': 'Synchronizovat úlohu',
     'maintenance.cancel': 'Požádat o zrušení',
     'maintenance.cleanup': 'Uklidit staré záznamy',
     'maintenance.change': 'Vybrat jiný model',
     'maintenance.change_hint':
       'Změna modelu odvolá dosavadní oprávnění k obrázkům a zruší dosud nespuštěné úlohy. Běžící nebo nevyjasněné úlohy musí nejprve skončit. Nový model vyžaduje vlastní potvrzení.',
-    'maintenance.done': 'Krok údržby byl dokončen; stav je obnoven.',
+    'maintenance.done': 'Krok údržby byl dokončen; stav je aktualizován.',
     'maintenance.queued': 'Čeká',
     'maintenance.running': 'Běží',
     'maintenance.stopping': 'Čeká na zrušení',
@@ -322,7 +322,8 @@ export const cs: Texts = {
   finder: {
     title: 'Vaše modely po ruce',
     kicker: 'MÍSTNÍ MODELY',
-    intro: 'Vyberte soubory pro svůj recept. Zatím se nenačítá žádný model ani negeneruje obrázek.',
+    intro:
+      'Vyberte soubory pro svůj recept. Zatím se nenačítá žádný model ani se negeneruje obrázek.',
     action: 'Najít modely v tomto počítači',
     searching: 'Hledáme v obvyklých složkách ComfyUI…',
     found: 'Nalezené soubory modelů: {count}',
@@ -337,7 +338,7 @@ export const cs: Texts = {
     unavailable: 'Hledání se nepodařilo dokončit. Vyberte složku modelů.',
     footer: 'Výběr bude schválen až po následné kontrole a vašem potvrzení.',
     selected: 'Vybráno',
-    selectedCount: 'Vybrané soubory: {selected} z {total}',
+    selectedCount: 'Vybrané soubory: {selected}/{total}',
     emptyRole: 'Pro tuto část zatím nebyl nalezen žádný soubor.',
     local: 'Hledání probíhá jen v tomto počítači.',
   },
@@ -351,7 +352,7 @@ export const cs: Texts = {
     startup_hint:
       'Pokud se systém zeptá, povolte přístup ke klíčence. Okno lze mezitím dál používat.',
     image_startup_hint:
-      'Velké soubory modelů mohou chvíli trvat. Okno lze dál používat; žádný obrázek se negeneruje.',
+      'Kontrola velkých souborů modelů může chvíli trvat. Okno lze dál používat; žádný obrázek se negeneruje.',
     restart: 'Spustit znovu',
     quit: 'Ukončit',
     local: 'V TOMTO POČÍTAČI',
@@ -364,7 +365,7 @@ export const cs: Texts = {
     files: 'Soubory modelu',
     max_size: 'Max. strana',
     grid: 'Krok velikosti',
-    steps: 'Výchozí kroky',
+    steps: 'Výchozí počet kroků',
     selection: 'Změnit výběr',
     until: 'Platí do',
     review_title: 'Kontrola oprávnění',

@@ -203,7 +203,7 @@ export const es: Texts = {
     'maintenance.cancelled': 'Cancelada',
     'maintenance.ready': 'Resultado disponible',
     'maintenance.failed': 'Fallida',
-    'maintenance.unknown': 'Sin aclarar: el puesto sigue bloqueado',
+    'maintenance.unknown': 'Sin aclarar: la plaza sigue bloqueada',
     'maintenance.unresolved_result': 'Resultado sin aclarar; no se detecta ningún cálculo en curso',
 
     'error.generic': 'Error desconocido. Inténtalo más tarde o exporta un diagnóstico.',
@@ -364,7 +364,7 @@ export const es: Texts = {
     startup_hint:
       'Si el sistema lo pide, permite el acceso al llavero. Mientras tanto puedes seguir usando esta ventana.',
     image_startup_hint:
-      'Los archivos de modelo grandes pueden tardar un poco. Puedes seguir usando esta ventana; no se genera ninguna imagen.',
+      'Comprobar archivos de modelo grandes puede tardar un poco. Puedes seguir usando esta ventana; no se genera ninguna imagen.',
     restart: 'Reiniciar',
     quit: 'Salir',
     local: 'EN ESTE EQUIPO',
@@ -376,7 +376,7 @@ export const es: Texts = {
     details: 'Detalles técnicos',
     files: 'Archivos del modelo',
     max_size: 'Lado máximo',
-    grid: 'Múltiplo de tamaño',
+    grid: 'Incremento de tamaño',
     steps: 'Pasos por defecto',
     selection: 'Cambiar selección',
     until: 'Válido hasta el',

@@ -101,16 +101,16 @@ export const fr: Texts = {
     'connection.cloud.detail': `Votre ordinateur reçoit automatiquement une adresse privée et sécurisée sous ${BRISAL_CLOUD_DOMAIN}. Aucune configuration requise.`,
     'connection.cloud.active': `BrisalConnect Cloud – adresse sécurisée sous ${BRISAL_CLOUD_DOMAIN}.`,
     'connection.cloud.saved': 'BrisalConnect Cloud est sélectionné.',
-    'connection.custom': 'Domaine personnel (pour les professionnels et les entreprises)',
+    'connection.custom': 'Domaine personnalisé (pour les professionnels et les entreprises)',
     'connection.custom.detail':
       'Votre propre tunnel Cloudflare sous votre domaine. Vous gérez vous-même le tunnel et le DNS.',
-    'connection.custom.active': 'Domaine personnel\u00a0: {host}',
+    'connection.custom.active': 'Domaine personnalisé\u00a0: {host}',
     'connection.custom.step1':
       'Créez un tunnel dans votre compte Cloudflare, sous Zero Trust › Réseaux › Tunnels.',
     'connection.custom.step2':
       'Ajoutez un nom d’hôte public avec le service {origin} (cet ordinateur uniquement, pas Ollama directement).',
     'connection.custom.step3':
-      'Dans WordPress, sous Brisal AI › IA locale, autorisez ce même nom d’hôte comme point de terminaison personnel.',
+      'Dans WordPress, sous Brisal AI › IA locale, autorisez ce même nom d’hôte comme point de terminaison personnalisé.',
     'connection.custom.host': 'Nom d’hôte',
     'connection.custom.token': 'Jeton du tunnel',
     'connection.custom.token.keep': 'Saisir à nouveau pour le modifier',
@@ -135,7 +135,7 @@ export const fr: Texts = {
     'settings.cleanup.done': 'Nettoyage terminé.',
     'settings.disconnect': 'Déconnecter',
     'settings.disconnect.confirm':
-      'Vraiment se déconnecter de {host}\u00a0? WordPress ne pourra plus utiliser vos modèles locaux.',
+      'Voulez-vous vraiment vous déconnecter de {host}\u00a0? WordPress ne pourra plus utiliser vos modèles locaux.',
     'settings.disconnect.yes': 'Oui, déconnecter',
     'settings.repair': 'Appairer à nouveau',
     'settings.disconnected': 'La connexion a été supprimée.',
@@ -240,7 +240,7 @@ export const fr: Texts = {
     'error.custom_domain_not_allowed':
       'WordPress n’a pas autorisé votre domaine. Veuillez l’y ajouter sous Brisal AI › IA locale.',
     'error.custom_tunnel_missing':
-      'Le jeton du tunnel manque pour «\u00a0Domaine personnel\u00a0». Veuillez le saisir à nouveau dans les réglages.',
+      'Le jeton du tunnel manque pour «\u00a0Domaine personnalisé\u00a0». Veuillez le saisir à nouveau dans les réglages.',
     'error.e2e_required':
       'Ce site ne prend pas encore en charge le chiffrement de bout en bout. Veuillez mettre à jour Brisal AI dans WordPress.',
     'error.already_paired': 'Une connexion existe déjà. Veuillez d’abord vous déconnecter.',
@@ -355,7 +355,7 @@ export const fr: Texts = {
     limited:
       'La recherche a atteint une limite. Choisissez un dossier de modèles précis si nécessaire.',
     unavailable: 'La recherche n’a pas abouti. Veuillez choisir un dossier de modèles.',
-    footer: 'La sélection n’est autorisée qu’après vérification et votre confirmation.',
+    footer: 'La sélection n’est autorisée qu’après la vérification et votre confirmation.',
     selected: 'Sélectionné',
     selectedCount: 'Fichiers choisis\u00a0: {selected} sur {total}',
     emptyRole: 'Aucun fichier n’a encore été trouvé pour cette section.',
@@ -371,7 +371,7 @@ export const fr: Texts = {
     startup_hint:
       'Si le système le demande, autorisez l’accès au trousseau. Cette fenêtre reste utilisable pendant ce temps.',
     image_startup_hint:
-      'Les gros fichiers de modèle peuvent prendre un peu de temps. Cette fenêtre reste utilisable\u00a0; aucune image n’est générée.',
+      'La vérification des gros fichiers de modèle peut prendre un peu de temps. Cette fenêtre reste utilisable\u00a0; aucune image n’est générée.',
     restart: 'Redémarrer',
     quit: 'Quitter',
     local: 'SUR CET ORDINATEUR',
@@ -383,7 +383,7 @@ export const fr: Texts = {
     details: 'Détails techniques',
     files: 'Fichiers du modèle',
     max_size: 'Côté max.',
-    grid: 'Pas de taille',
+    grid: 'Incrément de taille',
     steps: 'Étapes par défaut',
     selection: 'Modifier le choix',
     until: 'Valable jusqu’au',

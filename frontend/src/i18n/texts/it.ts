@@ -24,7 +24,7 @@ export const it: Texts = {
     'ollama.version': 'Versione {version}',
     'ollama.hint.stopped': 'Avvia Ollama.',
     'ollama.hint.not_installed': 'Installa prima Ollama da ollama.com.',
-    'ollama.hint.incompatible': 'Aggiorna Ollama (0.5 o successiva).',
+    'ollama.hint.incompatible': 'Aggiorna Ollama (versione 0.5 o successiva).',
     'ollama.open': 'Apri Ollama',
 
     'models.title': 'Modelli',
@@ -60,7 +60,7 @@ export const it: Texts = {
     'action.pause': 'Metti in pausa',
     'action.resume': 'Riprendi',
     'action.paused':
-      'Il connettore è in pausa: nel frattempo WordPress usa i suoi fornitori di riserva.',
+      'Il connettore è in pausa: nel frattempo WordPress usa i suoi provider di riserva.',
     'action.checking': 'Verifica in corso…',
 
     'check.ok': 'È tutto a posto.',
@@ -177,14 +177,14 @@ export const it: Texts = {
     'zimages.encoder': 'Encoder di testo',
     'zimages.vae': 'VAE',
     'zimages.limits':
-      'Z-Image Turbo: un’immagine, 256–2048 px a multipli di 16, seed e 1–20 passi (predefiniti 8). Nessun prompt negativo.',
+      'Z-Image Turbo: un’immagine, 256–2048 px a multipli di 16, seed e 1–20 passi (valore predefinito: 8). Nessun prompt negativo.',
     'zimages.consent':
       'Ho il diritto di usare questi tre file e confermo i tre checksum e la loro assegnazione in ComfyUI. Autorizzo il sito e il plugin indicati.',
     'zimages.invalid': 'Controlla la ricetta scelta e tutti i relativi file del modello.',
 
     'maintenance.title': 'Ripristino e manutenzione',
     'maintenance.hint':
-      'I lavori dallo stato incerto restano bloccati. Qui non si generano immagini e non si rimuovono modelli dalla memoria. La pulizia riguarda solo i dati scaduti o revocati del connettore.',
+      'I lavori con stato incerto restano bloccati. Qui non si generano immagini e non si rimuovono modelli dalla memoria. La pulizia riguarda solo i dati scaduti o revocati del connettore.',
     'maintenance.cancel_contract':
       'Annullamento mirato nel backend: ComfyUI 0.42.0. Con altre versioni l’annullamento viene solo richiesto.',
     'maintenance.ack':
@@ -217,7 +217,7 @@ export const it: Texts = {
     'error.foreign_redirect':
       'Il sito reindirizza a un altro indirizzo. Inserisci l’indirizzo definitivo.',
     'error.connector_api_missing':
-      'Brisal AI (Morvane 1.1 o successiva) non è attivo su questo sito.',
+      'Brisal AI (Morvane 1.1 o versione successiva) non è attivo su questo sito.',
     'error.network':
       'Il sito non è raggiungibile. Controlla l’indirizzo e la connessione a Internet.',
     'error.timeout': 'Il sito non ha risposto in tempo.',
@@ -255,7 +255,7 @@ export const it: Texts = {
     'error.invalid_request':
       'WordPress ha rifiutato la richiesta del connettore. Aggiorna il connettore e Brisal AI in WordPress.',
     'error.morvane_connector_crypto':
-      'WordPress non riesce a crittografare in modo sicuro le credenziali sul server. Chiedi al tuo hosting di controllare l’estensione PHP Sodium.',
+      'WordPress non riesce a crittografare in modo sicuro le credenziali sul server. Chiedi al tuo provider di hosting di controllare l’estensione PHP Sodium.',
     'error.morvane_connector_store':
       'WordPress non ha potuto salvare la connessione. Genera un nuovo codice e riprova.',
     'error.morvane_pairing_store':
@@ -311,7 +311,7 @@ export const it: Texts = {
       'I limiti di dimensione o di passi di ComfyUI non corrispondono alla ricetta verificata.',
     file: 'Un file scelto non è leggibile o non corrisponde al suo ruolo nel modello.',
     changed:
-      'Un file o l’assegnazione attuale del modello è cambiata. L’autorizzazione non è stata salvata.',
+      'È cambiato un file o l’assegnazione attuale del modello. L’autorizzazione non è stata salvata.',
     notReady:
       'L’abbinamento locale o lo stato dei lavori non consente ancora questa autorizzazione.',
     diagnostics: 'Diagnostica',
@@ -366,7 +366,7 @@ export const it: Texts = {
     startup_hint:
       'Se il sistema lo chiede, consenti l’accesso al portachiavi. Nel frattempo la finestra resta utilizzabile.',
     image_startup_hint:
-      'I file di modello grandi possono richiedere un po’ di tempo. La finestra resta utilizzabile; non viene generata alcuna immagine.',
+      'La verifica dei file di modello grandi può richiedere un po’ di tempo. La finestra resta utilizzabile; non viene generata alcuna immagine.',
     restart: 'Riavvia',
     quit: 'Esci',
     local: 'SU QUESTO COMPUTER',

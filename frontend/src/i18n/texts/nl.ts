@@ -60,7 +60,7 @@ export const nl: Texts = {
     'action.pause': 'Pauzeren',
     'action.resume': 'Hervatten',
     'action.paused':
-      'De connector is gepauzeerd – WordPress gebruikt zolang zijn reserveaanbieders.',
+      'De connector is gepauzeerd – WordPress gebruikt intussen zijn reserveaanbieders.',
     'action.checking': 'Bezig met controleren…',
 
     'check.ok': 'Alles is in orde.',
@@ -184,7 +184,7 @@ export const nl: Texts = {
 
     'maintenance.title': 'Herstel en onderhoud',
     'maintenance.hint':
-      'Onduidelijke taken blijven vergrendeld. Hier worden geen afbeeldingen gemaakt of modellen uit het geheugen gehaald. Opruimen betreft alleen eigen verlopen of ingetrokken gegevens.',
+      'Taken met een onduidelijke status blijven vergrendeld. Hier worden geen afbeeldingen gemaakt of modellen uit het geheugen gehaald. Opruimen betreft alleen eigen verlopen of ingetrokken gegevens.',
     'maintenance.cancel_contract':
       'Gericht annuleren in de backend: ComfyUI 0.42.0. Bij andere versies blijft het bij een annuleringsverzoek.',
     'maintenance.ack':
@@ -353,7 +353,7 @@ export const nl: Texts = {
     selected: 'Geselecteerd',
     selectedCount: '{selected} van {total} bestanden gekozen',
     emptyRole: 'Voor dit onderdeel is nog geen bestand gevonden.',
-    local: 'Het zoeken blijft op deze computer.',
+    local: 'Er wordt alleen op deze computer gezocht.',
   },
 
   panel: {
@@ -365,7 +365,7 @@ export const nl: Texts = {
     startup_hint:
       'Sta toegang tot de sleutelbos toe als het systeem erom vraagt. Dit venster blijft intussen bruikbaar.',
     image_startup_hint:
-      'Grote modelbestanden kunnen even duren. Dit venster blijft bruikbaar; er wordt geen afbeelding gemaakt.',
+      'Het controleren van grote modelbestanden kan even duren. Dit venster blijft bruikbaar; er wordt geen afbeelding gemaakt.',
     restart: 'Opnieuw starten',
     quit: 'Stoppen',
     local: 'OP DEZE COMPUTER',

@@ -188,7 +188,7 @@ export const pl: Texts = {
       'Pozostałe instancje konektora są zamknięte i potwierdzam wybraną czynność konserwacyjną.',
     'maintenance.recover': 'Bezpiecznie otwórz magazyn ponownie',
     'maintenance.refresh': 'Odśwież stan',
-    'maintenance.poll': 'Uzgodnij zadanie',
+    'maintenance.poll': 'Zsynchronizuj zadanie',
     'maintenance.cancel': 'Zażądaj anulowania',
     'maintenance.cleanup': 'Usuń stare wpisy',
     'maintenance.change': 'Wybierz inny model',
@@ -219,7 +219,7 @@ export const pl: Texts = {
     'error.local_credentials_missing': 'Brakuje lokalnych danych dostępowych. Sparuj ponownie.',
     'error.secret_store':
       'Nie udało się bezpiecznie zapisać danych dostępowych. Zezwól na dostęp do magazynu kluczy.',
-    'error.invalid_pair_response': 'Odpowiedź witryny była niepełna lub niebezpieczna.',
+    'error.invalid_pair_response': 'Odpowiedź witryny była niepełna lub niezabezpieczona.',
     'error.provisioning_unavailable':
       'Nie można teraz skonfigurować bezpiecznego połączenia. Kod pozostaje ważny – spróbuj ponownie później.',
     'error.provisioning_not_configured':
@@ -328,7 +328,7 @@ export const pl: Texts = {
     title: 'Twoje modele pod ręką',
     kicker: 'MODELE LOKALNE',
     intro:
-      'Wybierz pliki do swojego przepisu. Na razie żaden model nie jest wczytywany ani obraz generowany.',
+      'Wybierz pliki do swojego przepisu. Na razie nie jest wczytywany żaden model ani generowany żaden obraz.',
     action: 'Znajdź modele na tym komputerze',
     searching: 'Szukamy w typowych folderach ComfyUI…',
     found: 'Znalezione pliki modeli: {count}',
@@ -357,20 +357,20 @@ export const pl: Texts = {
     startup_hint:
       'Jeśli system o to poprosi, zezwól na dostęp do magazynu kluczy. W tym czasie można korzystać z tego okna.',
     image_startup_hint:
-      'Duże pliki modeli mogą wymagać nieco czasu. Z okna można nadal korzystać; żaden obraz nie jest generowany.',
+      'Sprawdzanie dużych plików modeli może chwilę potrwać. Z okna można nadal korzystać; żaden obraz nie jest generowany.',
     restart: 'Uruchom ponownie',
     quit: 'Zakończ',
     local: 'NA TYM KOMPUTERZE',
     model: 'Model obrazów',
     approvals: 'Uprawnienia wtyczek',
-    allow: 'Zezwól wtyczce',
+    allow: 'Nadaj uprawnienie wtyczce',
     choose: 'Wybierz',
     empty: 'Jeszcze nie wybrano',
     details: 'Szczegóły techniczne',
     files: 'Pliki modelu',
     max_size: 'Maks. bok',
     grid: 'Skok rozmiaru',
-    steps: 'Domyślne kroki',
+    steps: 'Domyślna liczba kroków',
     selection: 'Zmień wybór',
     until: 'Ważne do',
     review_title: 'Sprawdź uprawnienie',

@@ -91,7 +91,7 @@ export const pt: Texts = {
     'wizard.done.title': 'Ligado',
     'wizard.done.text': 'O WordPress já pode utilizar os seus modelos locais.',
     'wizard.done.pending':
-      'Emparelhado. O WordPress confirma assim que a ligação segura estiver estabelecida.',
+      'Emparelhado. O WordPress confirmará assim que a ligação segura estiver estabelecida.',
     'wizard.done.close': 'Ir para a vista geral',
     'wizard.error.retry': 'Tentar novamente',
     'wizard.link.received': 'Link de emparelhamento recebido. Verifique e confirme.',
@@ -188,7 +188,7 @@ export const pt: Texts = {
       'Cancelamento seletivo no backend: ComfyUI 0.42.0. Noutras versões, o cancelamento é apenas pedido.',
     'maintenance.ack':
       'Fechei as outras instâncias do conector e confirmo a ação de manutenção escolhida.',
-    'maintenance.recover': 'Reabrir o arquivo em segurança',
+    'maintenance.recover': 'Reabrir o repositório em segurança',
     'maintenance.refresh': 'Atualizar estado',
     'maintenance.poll': 'Sincronizar tarefa',
     'maintenance.cancel': 'Pedir cancelamento',
@@ -312,14 +312,14 @@ export const pt: Texts = {
 
   imageStore: {
     reopened:
-      'O arquivo de imagens foi reaberto automaticamente após uma execução interrompida. As tarefas existentes foram mantidas.',
+      'O repositório de imagens foi reaberto automaticamente após uma execução interrompida. As tarefas existentes foram mantidas.',
     unlimited: 'Até ser revogada',
     lifetime: 'Validade (dias ou ilimitada)',
     recheck: 'Verificar os ficheiros novamente',
     locked:
-      'O arquivo de imagens está bloqueado: há outro processo do conector em execução ou a última execução não terminou corretamente. Feche por completo a aplicação anterior e verifique novamente; se o bloqueio persistir, abra «Recuperação e manutenção».',
+      'O repositório de imagens está bloqueado: há outro processo do conector em execução ou a última execução não terminou corretamente. Feche por completo a aplicação anterior e verifique novamente; se o bloqueio persistir, abra «Recuperação e manutenção».',
     journal:
-      'O arquivo de imagens não foi fechado corretamente ou está danificado. Consulte «Recuperação e manutenção».',
+      'O repositório de imagens não foi fechado corretamente ou está danificado. Consulte «Recuperação e manutenção».',
     changed:
       'Um ficheiro do modelo ou os seus metadados mudaram. Abra «Escolher outro modelo», selecione os ficheiros e confirme novamente as somas de verificação.',
     failed:
@@ -360,7 +360,7 @@ export const pt: Texts = {
     startup_hint:
       'Se o sistema o pedir, permita o acesso ao porta-chaves. Entretanto, pode continuar a utilizar esta janela.',
     image_startup_hint:
-      'Os ficheiros de modelo grandes podem demorar um pouco. Pode continuar a utilizar esta janela; não é gerada nenhuma imagem.',
+      'A verificação de ficheiros de modelo grandes pode demorar um pouco. Pode continuar a utilizar esta janela; não é gerada nenhuma imagem.',
     restart: 'Reiniciar',
     quit: 'Sair',
     local: 'NESTE COMPUTADOR',

@@ -83,7 +83,8 @@ export const tr: Texts = {
     'wizard.confirm.question': 'Bu siteye bağlanılsın mı?',
     'wizard.confirm.explain':
       'Bağlayıcı, bu sitenin yerel yapay zekâ modellerinizi kullanmasına izin verir. Yalnızca kendi yönettiğiniz siteleri bağlayın.',
-    'wizard.confirm.insecure': 'Şifresiz bağlantı; yalnızca geliştirme modunda kullanılabilir.',
+    'wizard.confirm.insecure':
+      'Şifrelenmemiş bağlantı; yalnızca geliştirme modunda kullanılabilir.',
     'wizard.confirm.button': '{host} sitesine bağlan',
     'wizard.cancel': 'İptal',
     'wizard.working': 'Bağlantı kuruluyor…',
@@ -345,7 +346,7 @@ export const tr: Texts = {
     selected: 'Seçildi',
     selectedCount: '{total} dosyadan {selected} tanesi seçildi',
     emptyRole: 'Bu bölüm için henüz dosya bulunamadı.',
-    local: 'Arama bu bilgisayarda kalır.',
+    local: 'Arama yalnızca bu bilgisayarda yapılır.',
   },
 
   panel: {
@@ -357,7 +358,7 @@ export const tr: Texts = {
     startup_hint:
       'Sistem sorarsa anahtarlık erişimine izin verin. Bu sırada pencereyi kullanmaya devam edebilirsiniz.',
     image_startup_hint:
-      'Büyük model dosyaları biraz zaman alabilir. Pencereyi kullanmaya devam edebilirsiniz; görsel oluşturulmaz.',
+      'Büyük model dosyalarının kontrolü biraz zaman alabilir. Pencereyi kullanmaya devam edebilirsiniz; görsel oluşturulmaz.',
     restart: 'Yeniden başlat',
     quit: 'Çıkış',
     local: 'BU BİLGİSAYARDA',
@@ -369,10 +370,10 @@ export const tr: Texts = {
     details: 'Teknik ayrıntılar',
     files: 'Model dosyaları',
     max_size: 'En uzun kenar',
-    grid: 'Boyut aralığı',
-    steps: 'Varsayılan adım',
+    grid: 'Boyut adımı',
+    steps: 'Varsayılan adım sayısı',
     selection: 'Seçimi değiştir',
-    until: 'Son geçerlilik',
+    until: 'Son geçerlilik tarihi',
     review_title: 'İzni gözden geçir',
     ready: 'Hazır',
     setup: 'Kurulum',
