@@ -36,6 +36,16 @@ test('models with like names each have their own switch, which keeps the focus',
   await expect.poll(() => shell.sent('set_model_enabled')).toEqual([switchedOff, switchedOff]);
 });
 
+test('a section stays open through a rebuild that follows the click at once', async () => {
+  const page = await open({ shell: new ScriptedShell() });
+  await page.locator('#models-summary').evaluate((summary: HTMLElement) => {
+    summary.click();
+    dispatchEvent(new CustomEvent('shell:language', { detail: 'de' }));
+  });
+  await expectText(page, '#refresh-models', 'Modelle aktualisieren');
+  expect(await page.isVisible('#refresh-models')).toBe(true);
+});
+
 test('an action disables the controls, and its failure becomes a warning', async () => {
   const held = heldAnswer();
   const set_paused = () => held.answer().then(refuse('config'));
@@ -136,4 +146,36 @@ test('only an unpairing by the site is announced as one', async () => {
   await shell.publish(pairedWith());
   await shell.publish(pairedWith({ link: 'revoked' }));
   await expectText(page, '[role="alert"]', 'The connection was removed in WordPress.');
+});
+
+test('pairing again asks nothing, and frees the connection type', async () => {
+  const connection = {
+    ...previewStatus().connection,
+    mode: 'custom',
+    hostname: 'ai.test',
+  } as const;
+  const shell = new ScriptedShell({ ...pairedWith(), connection }, { unpair: { complete: false } });
+  const page = await openSettings(shell);
+  await expectText(page, '.connection', 'Own domain: ai.test');
+  expect(await page.isVisible('#connection-cloud')).toBe(false);
+
+  await page.click('#pair-again');
+  await expectFocus(page, 'site');
+  await shell.publish({ site: null });
+  await page.click('#connection-cloud');
+  await expectText(page, '.notice', 'BrisalConnect Cloud is selected.');
+  expect([shell.sent('unpair'), shell.sent('use_brisalconnect_cloud')]).toEqual([[{}], [{}]]);
+});
+
+test('a clean-up is reported as done only when it is done for every site', async () => {
+  const retry_cleanup = [{ complete: true }, { complete: false }];
+  const shell = new ScriptedShell({ cleanup_pending: true }, { retry_cleanup });
+  const page = await openSettings(shell);
+  await page.click('#cleanup');
+  await settled(page);
+  expect(await page.isVisible('.notice-ok')).toBe(false);
+
+  shell.answers.retry_cleanup = [];
+  await page.click('#cleanup');
+  await expectText(page, '.notice-ok', 'Cleanup completed.');
 });

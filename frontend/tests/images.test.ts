@@ -152,6 +152,45 @@ test('follows the file check until it ends', async () => {
   await expectText(page, '.image-state', 'Ready');
 });
 
+test('the notice of a locked store leads to a new check, whose failure is shown', async () => {
+  const load = { active: 0, queued: 0, image_check: 'needs_review' } as const;
+  const locked = { state: 'needs_review', review_reason: 'image_journal_locked' };
+  const shell = new ScriptedShell(
+    { ...pairedWith(), load },
+    {
+      image_local_status: { ...approvedImages, ...locked, grants: [] },
+      image_maintenance_status: { ...soundStore, needs_recovery: true, can_switch: false },
+      recheck_image_files: refuse('image_input_invalid'),
+    },
+  );
+  const page = await open({ shell });
+  await page.click('.notice #open-images');
+  await page.click('#image-open-maintenance');
+  await page.waitForSelector('#image-recover:disabled');
+  await expectText(page, '.image-review', 'The image store is locked');
+  expect(await page.isEnabled('#image-check')).toBe(false);
+
+  await page.click('#image-recheck');
+  await expectText(page, '[role="alert"]', 'Please check the selected recipe');
+  expect(shell.sent('image_local_status')).toHaveLength(2);
+});
+
+test('another model is checked as a replacement, once all its files are chosen', async () => {
+  const { shell, page } = await openImages({ choose_image_weights: 'C:\\new.safetensors' });
+  await page.click('#image-model-change');
+  await expectText(page, '.image-notice', 'Changing the model revokes');
+  await page.click('#image-weight-diffusion');
+  await expectText(page, '.image-weight-row.is-selected', 'Diffusion modelnew.safetensors');
+  expect(await page.isEnabled('#image-check')).toBe(false);
+
+  await page.selectOption('#image-recipe', 'sd1_checkpoint_v1');
+  await page.click('#image-weight-checkpoint');
+  await page.click('#image-check');
+  await expect
+    .poll(() => shell.sent('preview_image_approval'))
+    .toMatchObject([{ path: 'C:\\new.safetensors', replaceModel: true, zImage: null }]);
+});
+
 test('each maintenance action uses up its acknowledgement', async () => {
   const job = (id: string, state: string) => ({ job: { id, state }, product: 'folium' });
   const jobs = [job('a', 'running'), job('b', 'unknown')];

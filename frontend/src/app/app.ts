@@ -1,6 +1,7 @@
 // The running page: its state, and the few ways in which views and events change it.
 import { asCommandError } from '../bridge/command-error';
 import type { ConnectorApi } from '../bridge/connector-api';
+import type { Notice } from '../components/controls';
 import { ImageSetupPanel } from '../components/image-setup/panel';
 import { announce } from '../dom/announce';
 import type { Place, Screen } from '../dom/screen';
@@ -12,7 +13,7 @@ import { homeView } from '../views/home';
 import { imagesView } from '../views/images';
 import { settingsView } from '../views/settings';
 import { wizardView } from '../views/wizard';
-import type { AppState, Notice, View } from './state';
+import type { AppState, View } from './state';
 
 const viewBuilders: Record<View, (app: App) => HTMLElement> = {
   home: homeView,

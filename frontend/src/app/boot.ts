@@ -38,7 +38,7 @@ class Boot {
     // The event of a link that arrived during the start went out before the page subscribed.
     const pending = (await shell.invoke('pending_pairing', {})) as PairingPreview | null;
     if (pending) showPairingLink(app, pending);
-    else app.render();
+    else app.renderIfChanged();
   }
 
   private async bootPreview(query: URLSearchParams): Promise<void> {

@@ -14,17 +14,14 @@ async function afterInitialPaint(): Promise<void> {
   await Promise.race([nextFrame().then(nextFrame), sleep(paintTimeoutMs)]);
 }
 
-export async function awaitStartup(
-  poll: () => Promise<StartupStatus>,
-  onPhase: (phase: StartupPhase) => void,
-  pause = () => sleep(pollIntervalMs),
-): Promise<void> {
+async function awaitStartup(shell: Shell, onPhase: (phase: StartupPhase) => void): Promise<void> {
+  const poll = () => shell.invoke('startup_status', {}) as Promise<StartupStatus>;
   let lastPhase: StartupPhase | undefined;
   for (let status = await poll(); status.state !== 'ready'; status = await poll()) {
     if (status.state === 'failed') throw new Error('startup_failed');
     if (status.phase !== lastPhase) onPhase(status.phase);
     lastPhase = status.phase;
-    await pause();
+    await sleep(pollIntervalMs);
   }
 }
 
@@ -34,5 +31,5 @@ export async function driveStartup(
 ): Promise<void> {
   await afterInitialPaint();
   await shell.invoke('begin_startup', {});
-  await awaitStartup(() => shell.invoke('startup_status', {}) as Promise<StartupStatus>, onPhase);
+  await awaitStartup(shell, onPhase);
 }

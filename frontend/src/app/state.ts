@@ -1,14 +1,10 @@
 // Everything from which the views are built.
 import type { ConnectionMode, UiStatus } from '../bridge/records';
+import type { Notice } from '../components/controls';
 import type { Language } from '../i18n/languages';
 import { initialWizardState, type WizardState } from '../model/wizard';
 
 export type View = 'home' | 'wizard' | 'settings' | 'images';
-
-export interface Notice {
-  text: string;
-  tone: 'ok' | 'warn' | 'info';
-}
 
 export interface AppState {
   lang: Language;

@@ -1,7 +1,7 @@
 // Recognises the value with which a command fails.
 import type { CommandError } from './records';
 
-export function isCommandError(value: unknown): value is CommandError {
+function isCommandError(value: unknown): value is CommandError {
   return typeof value === 'object' && value !== null && 'code' in value && 'message' in value;
 }
 

@@ -56,7 +56,7 @@ export interface LoadStatus {
   image_check_reason?: string;
 }
 
-export interface UpdateInfo {
+interface UpdateInfo {
   available: boolean;
   latest_version: string | null;
   notes_url: string | null;

@@ -2,11 +2,9 @@
 // which it keeps the focus when its view is rebuilt.
 import { type Attributes, buildElement as el, type Child } from '../dom/element';
 
-export type ButtonKind = 'primary' | 'secondary' | 'link' | 'danger';
-
 export interface ButtonOptions extends Attributes {
   id: string;
-  kind?: ButtonKind;
+  kind?: 'primary' | 'secondary' | 'link' | 'danger';
   disabled?: boolean;
 }
 
@@ -73,9 +71,13 @@ interface Disclosure {
 }
 
 export function disclosure({ summary, onToggle, ...attributes }: Disclosure, ...children: Child[]) {
-  const heading = el('summary', { id: `${attributes.id}-summary` }, summary);
+  // The browser's own "toggle" event comes a moment later, and a rebuild in between would undo it.
+  const onclick = (event: Event) => {
+    event.preventDefault();
+    onToggle(details.toggleAttribute('open'));
+  };
+  const heading = el('summary', { id: `${attributes.id}-summary`, onclick }, summary);
   const details = el('details', attributes, heading, ...children);
-  details.addEventListener('toggle', () => onToggle(details.open));
   return details;
 }
 
@@ -84,6 +86,18 @@ export function ornament(className: string, ...children: Child[]) {
   return el('span', { className, 'aria-hidden': 'true' }, ...children);
 }
 
-export function notice(tone: string, text: string, role?: 'alert' | 'status') {
+export interface Notice {
+  text: string;
+  tone: 'ok' | 'warn' | 'info';
+}
+
+export function notice(tone: Notice['tone'], text: string, role?: 'alert' | 'status') {
   return el('p', { className: `notice notice-${tone}`, role }, text);
+}
+
+/** The outcome of the last action. A new one is scrolled into sight. */
+export function noticeLine({ tone, text }: Notice) {
+  const line = notice(tone, text, tone === 'warn' ? 'alert' : 'status');
+  line.toggleAttribute('data-feedback');
+  return line;
 }

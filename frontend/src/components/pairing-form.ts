@@ -6,8 +6,8 @@ import { buildElement as el } from '../dom/element';
 import { focusElement } from '../dom/focus';
 import { commandErrorText, hintHost } from '../i18n/command-error-text';
 import { formatCodeInput, wizardReducer } from '../model/wizard';
-import { actions, button, fieldLabel, form, textField } from './controls';
-import { noticeLine } from './view-parts';
+import { actions, button, fieldLabel, form, noticeLine, textField } from './controls';
+import { actionButton } from './view-parts';
 
 const exampleCode = 'ABC7-K92P';
 
@@ -40,10 +40,10 @@ function suggestion(app: App, error: CommandError) {
   const host = hintHost(error);
   if (code !== 'site_address_mismatch' || !host) return null;
   return actions(
-    button(app.uiText('wizard.site.use_suggestion', { host }), {
+    actionButton(app, 'wizard.site.use_suggestion', {
       id: 'use-suggestion',
       kind: 'primary',
-      disabled: app.state.busy,
+      parameters: { host },
       onclick: () => previewSuggestedAddress(app, hint),
     }),
   );

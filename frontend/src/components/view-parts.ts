@@ -1,13 +1,23 @@
 // The parts that every view shares, and that follow the page's state.
 import type { App } from '../app/app';
-import type { Notice } from '../app/state';
+import { ignoreOutcome } from '../bridge/command-error';
 import { buildElement as el, type Child } from '../dom/element';
-import type { TextKey } from '../i18n/translate';
-import { button, type ButtonOptions, notice } from './controls';
+import type { TextKey, TextParameters } from '../i18n/translate';
+import { button, type ButtonOptions } from './controls';
+
+interface ActionOptions extends ButtonOptions {
+  /** For the placeholders of the label. */
+  parameters?: TextParameters;
+}
 
 /** Disabled while an action runs, which is all that keeps two actions from overlapping. */
-export function actionButton(app: App, label: TextKey, options: ButtonOptions) {
-  return button(app.uiText(label), { disabled: app.state.busy, ...options });
+export function actionButton(app: App, label: TextKey, { parameters, ...options }: ActionOptions) {
+  return button(app.uiText(label, parameters), { disabled: app.state.busy, ...options });
+}
+
+export function openOllamaButton(app: App) {
+  const onclick = () => ignoreOutcome(app.api.openOllama());
+  return actionButton(app, 'ollama.open', { id: 'open-ollama', onclick });
 }
 
 /** The home view leads on to the settings; every other view leads back home. */
@@ -27,11 +37,4 @@ function viewHeader(app: App, title: TextKey) {
 
 export function viewFrame(app: App, title: TextKey, ...children: Child[]) {
   return el('main', { id: 'main' }, viewHeader(app, title), ...children);
-}
-
-/** The outcome of the last action. A new one is scrolled into sight. */
-export function noticeLine({ tone, text }: Notice) {
-  const line = notice(tone, text, tone === 'warn' ? 'alert' : 'status');
-  line.toggleAttribute('data-feedback');
-  return line;
 }

@@ -20,7 +20,7 @@ export function isConnectionLocked(status: UiStatus): boolean {
  */
 export function imageHostOf({ site }: UiStatus): string | null {
   if (!site?.e2e) return null;
-  const { port } = new URL(site.site_url);
+  const port = URL.canParse(site.site_url) && new URL(site.site_url).port;
   return port ? `${site.host}:${port}` : site.host;
 }
 

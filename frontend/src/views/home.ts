@@ -1,11 +1,10 @@
 // The connector's state at a glance, its main actions and the model switches.
 import type { App } from '../app/app';
-import { ignoreOutcome } from '../bridge/command-error';
-import { actions, notice } from '../components/controls';
+import { actions, notice, noticeLine } from '../components/controls';
 import { imageStoreNotice } from '../components/image-store-notice';
 import { modelList } from '../components/model-list';
 import { statusCard } from '../components/status-card';
-import { actionButton, noticeLine, viewFrame } from '../components/view-parts';
+import { actionButton, openOllamaButton, viewFrame } from '../components/view-parts';
 import { buildElement as el } from '../dom/element';
 import { errorText } from '../i18n/translate';
 import { isOllamaRunning, isSitePaired, reportHealthy } from '../model/status';
@@ -41,13 +40,9 @@ function mainActions(app: App) {
     kind: 'primary',
     onclick: () => app.showView('wizard'),
   });
-  const openOllama = actionButton(app, 'ollama.open', {
-    id: 'open-ollama',
-    onclick: () => ignoreOutcome(app.api.openOllama()),
-  });
   return actions(
     ...(isSitePaired(status) ? pairedActions(app) : [connect]),
-    !isOllamaRunning(status) && openOllama,
+    !isOllamaRunning(status) && openOllamaButton(app),
   );
 }
 

@@ -8,12 +8,13 @@ import {
   fieldLabel,
   form,
   notice,
+  noticeLine,
   select,
   textField,
 } from '../components/controls';
 import { iconSvg } from '../components/icon';
 import { unpairSection } from '../components/unpair-section';
-import { actionButton, noticeLine, viewFrame } from '../components/view-parts';
+import { actionButton, viewFrame } from '../components/view-parts';
 import { buildElement as el } from '../dom/element';
 import { supportedLanguages } from '../i18n/languages';
 import { isConnectionLocked } from '../model/status';

@@ -3,10 +3,10 @@ import type { App } from '../app/app';
 import { asCommandError, ignoreOutcome } from '../bridge/command-error';
 import type { PairingPreview } from '../bridge/records';
 import { connectionSection } from '../components/connection-section';
-import { actions, button, notice, ornament } from '../components/controls';
+import { actions, notice, noticeLine, ornament } from '../components/controls';
 import { pairingForm } from '../components/pairing-form';
 import { statusCard, statusValue } from '../components/status-card';
-import { actionButton, noticeLine, viewFrame } from '../components/view-parts';
+import { actionButton, openOllamaButton, viewFrame } from '../components/view-parts';
 import { announce } from '../dom/announce';
 import { buildElement as el, type Child } from '../dom/element';
 import { commandErrorText } from '../i18n/command-error-text';
@@ -39,10 +39,7 @@ function ollamaStep(app: App): Child[] {
         kind: 'primary',
         onclick: () => app.runBusy(() => app.api.refreshModels()),
       }),
-      actionButton(app, 'ollama.open', {
-        id: 'open-ollama',
-        onclick: () => ignoreOutcome(app.api.openOllama()),
-      }),
+      openOllamaButton(app),
       actionButton(app, 'images.ollama_skip', { id: 'skip-ollama', onclick: onward }),
     ),
   ];
@@ -67,10 +64,10 @@ async function confirmPreview(app: App, { host }: PairingPreview): Promise<void>
 
 function confirmActions(app: App, preview: PairingPreview) {
   return actions(
-    button(app.uiText('wizard.confirm.button', { host: preview.host }), {
+    actionButton(app, 'wizard.confirm.button', {
       id: 'confirm',
       kind: 'primary',
-      disabled: app.state.busy,
+      parameters: { host: preview.host },
       onclick: () => confirmPreview(app, preview),
     }),
     actionButton(app, 'wizard.cancel', {

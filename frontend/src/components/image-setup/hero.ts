@@ -5,10 +5,10 @@ import { imageReviewText } from '../../i18n/image-failure-text';
 import { recipeName } from '../../i18n/image-names';
 import type { Language } from '../../i18n/languages';
 import { imageStoreText, panelText } from '../../i18n/translate';
-import { actions } from '../controls';
+import { actions, notice } from '../controls';
 import { iconSvg } from '../icon';
 import type { ImageSetupPanel } from './panel';
-import { factList, operationButton } from './parts';
+import { factList, operationButton, tinted } from './parts';
 
 const stateLooks = {
   off: { className: 'setup', badge: 'setup', intro: 'images.ready' },
@@ -43,7 +43,7 @@ export function hero(panel: ImageSetupPanel) {
   const changeModel = operationButton(panel, panel.text('maintenance.change'), {
     id: 'image-model-change',
     className: 'btn btn-secondary image-model-change',
-    run: () => panel.changeModel(),
+    run: () => panel.changeModelAfresh(),
   });
   return el(
     'section',
@@ -87,11 +87,7 @@ export function reviewBlock(panel: ImageSetupPanel, reason: string | null) {
   return el(
     'div',
     'image-review',
-    el(
-      'p',
-      { className: 'notice image-notice notice-warn', role: 'alert' },
-      imageReviewText(lang, reason),
-    ),
+    tinted(notice('warn', imageReviewText(lang, reason), 'alert')),
     actions(
       maintenance?.needs_recovery && openMaintenance,
       reason !== 'image_model_changed' && !maintenance?.can_switch && recheck,

@@ -29,7 +29,7 @@ function jobStateKey({ job, holds_capacity }: MaintenanceJob): TextKey {
   return jobStates.get(job.state)?.text ?? 'maintenance.unknown';
 }
 
-function actionButton(panel: ImageSetupPanel, action: MaintenanceAction, jobId?: string) {
+function maintenanceButton(panel: ImageSetupPanel, action: MaintenanceAction, jobId?: string) {
   const label = panel.text(`maintenance.${action}`);
   const count = action === 'cleanup' ? ` (${panel.maintenance?.cleanup_count})` : '';
   return operationButton(panel, label + count, {
@@ -47,8 +47,8 @@ function jobRow(panel: ImageSetupPanel, entry: MaintenanceJob) {
     'image-job',
     el('p', {}, `${productName(entry.product)} · ${id.slice(0, shownIdLength)} · ${stateText}`),
     actions(
-      actionButton(panel, 'poll', id),
-      jobStates.get(state)?.cancellable && actionButton(panel, 'cancel', id),
+      maintenanceButton(panel, 'poll', id),
+      jobStates.get(state)?.cancellable && maintenanceButton(panel, 'cancel', id),
     ),
   );
 }
@@ -60,9 +60,9 @@ function storeActions(panel: ImageSetupPanel, store: ImageMaintenanceStatus): Ch
   });
   return [
     consent(panel, 'image-maintenance-ack', 'maintenanceAck', panel.text('maintenance.ack')),
-    store.needs_recovery && actions(actionButton(panel, 'recover')),
+    store.needs_recovery && actions(maintenanceButton(panel, 'recover')),
     ...store.jobs.map((job) => jobRow(panel, job)),
-    actions(actionButton(panel, 'cleanup'), store.can_switch && changeModel),
+    actions(maintenanceButton(panel, 'cleanup'), store.can_switch && changeModel),
   ];
 }
 

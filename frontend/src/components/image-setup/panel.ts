@@ -1,6 +1,5 @@
 // The state and the operations of the local image set-up. Every effect is a desktop command: the
 // panel never makes an image and never talks to ComfyUI.
-import type { Notice } from '../../app/state';
 import { ignoreOutcome } from '../../bridge/command-error';
 import type { ConnectorApi } from '../../bridge/connector-api';
 import type {
@@ -18,6 +17,7 @@ import { type TextKey, translate } from '../../i18n/translate';
 import { defaultComfyEndpoint, imageProducts, isApprovalPreviewValid } from '../../model/approval';
 import { nowInSeconds } from '../../model/time';
 import { recipeRoles, type WeightSelection } from '../../model/weights';
+import type { Notice } from '../controls';
 import { ModelFinder } from '../model-finder/finder';
 import { imageSpace } from './space';
 
@@ -146,12 +146,20 @@ export class ImageSetupPanel {
     if (path) this.files[role] = path;
   }
 
+  /** Asks for another main file, and leaves the rest of the choice as it is. */
   changeModel(): void {
     this.replaceModel = true;
+    delete this.files.checkpoint;
+    delete this.files.diffusion;
+    this.say('maintenance.change_hint', 'info');
+  }
+
+  /** Starts over from the approved recipe, with the form for the new grant at hand. */
+  changeModelAfresh(): void {
+    this.changeModel();
     this.recipe = this.current?.recipe?.recipe ?? this.recipe;
     this.files = {};
     this.openFolds.add('grants');
-    this.say('maintenance.change_hint', 'info');
   }
 
   async requestPreview(): Promise<void> {

@@ -49,6 +49,12 @@ export function consent(
   return el('label', { for: id, className: id }, box, text);
 }
 
+/** Gives a notice the look that it has in the image set-up. */
+export function tinted(notice: HTMLElement) {
+  notice.classList.add('image-notice');
+  return notice;
+}
+
 export function panelHeading(icon: IconName, title: string, extra?: Child) {
   return el('div', 'image-panel-heading', iconSvg(icon), el('h3', {}, title), extra);
 }

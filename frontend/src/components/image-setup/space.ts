@@ -1,21 +1,14 @@
 // Picks the screen of the image set-up: no site, the overview, or an approval to confirm.
-import type { Notice } from '../../app/state';
 import { buildElement as el, type Child } from '../../dom/element';
-import { ornament } from '../controls';
+import { noticeLine, ornament } from '../controls';
 import { iconSvg } from '../icon';
-import { noticeLine } from '../view-parts';
 import { confirmationScreen } from './confirmation';
 import { grantsSection } from './grants';
 import { hero, reviewBlock } from './hero';
 import { maintenanceSection } from './maintenance';
 import { modelSection } from './model-section';
 import type { ImageSetupPanel } from './panel';
-
-function messageLine(message: Notice) {
-  const line = noticeLine(message);
-  line.classList.add('image-notice');
-  return line;
-}
+import { tinted } from './parts';
 
 function progressLine(panel: ImageSetupPanel) {
   const line = { className: 'image-progress', role: 'status' };
@@ -50,7 +43,7 @@ export function imageSpace(panel: ImageSetupPanel) {
     'section',
     { className: 'image-space', 'aria-busy': panel.busy && 'true' },
     panel.modelPicker.render(),
-    panel.message && messageLine(panel.message),
+    panel.message && tinted(noticeLine(panel.message)),
     panel.busy && progressLine(panel),
     ...screen(panel),
   );
