@@ -13,6 +13,8 @@ export default defineConfig({
     testTimeout: 120_000,
     hookTimeout: 120_000,
     expect: { poll: { timeout: 60_000, interval: 20 } },
-    maxWorkers: 3,
+    // A worker loads the tools and builds the page once, for all the files that it runs.
+    isolate: false,
+    maxWorkers: 2,
   },
 });

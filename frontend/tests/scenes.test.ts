@@ -1,5 +1,7 @@
 // Every screen is accessible, and fits the smallest window.
-import axe from 'axe-core';
+import fs from 'node:fs';
+import { createRequire } from 'node:module';
+import type axe from 'axe-core';
 import { expect, test } from 'vitest';
 import { supportedLanguages } from '../src/i18n/languages.ts';
 import { windowSizes } from './support/browser.ts';
@@ -8,10 +10,18 @@ import { windowOpener } from './support/window.ts';
 
 const open = windowOpener();
 
+const axeFile = createRequire(import.meta.url).resolve('axe-core/axe.min.js');
+const axeSource = fs.readFileSync(axeFile, 'utf8');
+const colourRules = ['color-contrast', 'link-in-text-block'];
+
 /** Runs in the page. */
-async function seriousFindings(): Promise<string[]> {
+async function seriousFindings(runOnly?: string[]): Promise<string[]> {
   const checker = (window as unknown as { axe: typeof axe }).axe;
-  const { violations } = await checker.run({ preload: false });
+  const { violations } = await checker.run({
+    preload: false,
+    resultTypes: ['violations'],
+    runOnly,
+  });
   return violations
     .filter(({ impact }) => impact === 'serious' || impact === 'critical')
     .flatMap(({ id, nodes }) =>
@@ -31,11 +41,11 @@ test.each(Object.entries<Scene>(scenes))('%s', async (_, scene) => {
   const options = { locale: 'ru', viewport: windowSizes.smallest };
   const shell = scene.shell?.();
   const page = await showScene(open, { ...scene, shell: shell && (() => shell) }, options);
-  await page.evaluate(axe.source);
-  for (const colorScheme of ['light', 'dark'] as const) {
-    await page.emulateMedia({ colorScheme });
-    expect(await page.evaluate(seriousFindings), colorScheme).toEqual([]);
-  }
+  await page.evaluate(axeSource);
+  expect(await page.evaluate(seriousFindings, undefined), 'light').toEqual([]);
+  // The dark scheme changes nothing but colours.
+  await page.emulateMedia({ colorScheme: 'dark' });
+  expect(await page.evaluate(seriousFindings, colourRules), 'dark').toEqual([]);
 
   expect(await page.evaluate(overflowingElements)).toEqual([]);
   // Only a shell can change the language from any screen.

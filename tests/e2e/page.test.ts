@@ -126,7 +126,8 @@ test('an own domain pairs, its token leaves the page, and the site can end the p
 test('the site gets pictures from the approval of a model until its revocation', async () => {
   const bed = await startPairedTestbed();
   const { connector, home } = bed;
-  const comfy = await forThisTest(new ComfyPeer(home.path('ComfyUI', 'models'))).listen();
+  // In no usual place, so that the files show only once the search of their folder has ended.
+  const comfy = await forThisTest(new ComfyPeer(home.path('Studio', 'models'))).listen();
   installModel(comfy, 'z-image');
   const setup = new ImageSetup(connector);
   await setup.checked();

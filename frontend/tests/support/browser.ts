@@ -5,6 +5,12 @@ import { build, type Rolldown } from 'vite';
 
 const origin = 'https://page.test';
 
+// The headless shell opens a page for a fraction of what the whole browser spends on one.
+const launchOptions = {
+  executablePath: '/usr/bin/chromium-headless-shell',
+  args: ['--disable-gpu'],
+};
+
 const contentSecurityPolicy =
   "default-src 'self'; script-src 'self'; style-src 'self'; img-src 'self' data:; " +
   "connect-src 'none'; object-src 'none'; base-uri 'none'; form-action 'none'; " +
@@ -81,6 +87,8 @@ async function buildPage(): Promise<Map<string, string>> {
   );
 }
 
+let builtPage: ReturnType<typeof buildPage> | undefined;
+
 /** Waits until a view is shown and no action of the page or of the image set-up is under way. */
 export async function settled(page: Page): Promise<void> {
   await page.waitForSelector('body:not(:has([aria-busy="true"]))', { state: 'attached' });
@@ -96,8 +104,8 @@ export class PageBrowser {
   ) {}
 
   static async launch(): Promise<PageBrowser> {
-    const files = await buildPage();
-    return new PageBrowser(await chromium.launch({ executablePath: '/usr/bin/chromium' }), files);
+    const files = await (builtPage ??= buildPage());
+    return new PageBrowser(await chromium.launch(launchOptions), files);
   }
 
   async open({ query = '', shell, beforeLoad, ...options }: WindowOptions = {}): Promise<Page> {
