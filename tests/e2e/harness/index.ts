@@ -39,12 +39,20 @@ export function startOllama(): Promise<OllamaPeer> {
 export interface PairedOptions extends DriverOptions {
   e2e?: boolean;
   config?: Record<string, unknown>;
+  /** Is given the new home before anything else is stored there. */
+  prepareHome?: (home: Home) => void;
 }
 
 /** A running connector with an Ollama behind it and a paired site in front. */
-export async function startPairedConnector({ e2e, config, ...options }: PairedOptions = {}) {
+export async function startPairedConnector({
+  e2e,
+  config,
+  prepareHome,
+  ...options
+}: PairedOptions = {}) {
   const ollama = await startOllama();
   const home = newHome({ ollama_url: ollama.url, limits: { requests_per_minute: 600 }, ...config });
+  prepareHome?.(home);
   const site = home.seedSite({ e2e });
   const connector = await startConnector(home, options);
   return { ollama, home, site, connector, gateway: connector.gateway(site) };
