@@ -99,7 +99,8 @@ Task<HttpReply> handle_gateway_request(GatewayState& state, IncomingRequest& req
 
 Result<HttpServer, std::error_code> start_gateway(GatewayState& state, std::uint16_t port) {
   auto server = HttpServer::listen(
-      port, [&state](IncomingRequest& request) { return handle_gateway_request(state, request); });
+      port, [&state](IncomingRequest& request) { return handle_gateway_request(state, request); },
+      {}, security_headers());
   if (server) {
     state.bound_port = server->port();
     log_info("brisal_connector_core::gateway", "gateway started", {{"port", state.bound_port}});

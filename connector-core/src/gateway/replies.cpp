@@ -36,10 +36,14 @@ HttpReply stream_response(bool sealed) {
   return reply;
 }
 
+HttpHeaders security_headers() {
+  return {{"Brisal-Connector-Protocol", std::to_string(protocol_version)},
+          {"cache-control", "no-store"},
+          {"x-content-type-options", "nosniff"}};
+}
+
 void add_security_headers(HttpReply& reply) {
-  reply.headers.set("Brisal-Connector-Protocol", std::to_string(protocol_version));
-  reply.headers.set("cache-control", "no-store");
-  reply.headers.set("x-content-type-options", "nosniff");
+  for (const auto& [name, value] : security_headers()) reply.headers.set(name, value);
 }
 
 }  // namespace brisal_connector_core

@@ -19,7 +19,8 @@ namespace brisal_connector_core {
 /// The head of a streamed chat reply.
 [[nodiscard]] HttpReply stream_response(bool sealed);
 
-/// The pipeline adds them to every reply.
+/// Every reply carries them: the pipeline adds them, and the server puts them on its own.
+[[nodiscard]] HttpHeaders security_headers();
 void add_security_headers(HttpReply& reply);
 
 }  // namespace brisal_connector_core

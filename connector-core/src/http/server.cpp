@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <optional>
+
 #include <boost/asio/ip/tcp.hpp>
 
 #include "base/event_loop.hpp"
@@ -40,13 +42,14 @@ class Exchange final : IncomingRequest, ReplyStream {
     co_return {};
   }
 
-  Task<HttpReply> ask(const HttpHandler& handler) {
+  /// Nothing when the handler failed.
+  Task<std::optional<HttpReply>> ask(const HttpHandler& handler) {
     try {
       co_return co_await handler(*this);
     } catch (const std::exception& error) {
       log_error("http", "request failed", {{"error", error.what()}});
     }
-    co_return HttpReply{.status = 500};
+    co_return std::nullopt;
   }
 
   /// True when the connection can take another request.
@@ -135,8 +138,13 @@ struct Connection : detail::SelfUnlinking {
 
 class HttpServer::Listener {
  public:
-  Listener(tcp::acceptor acceptor, std::uint16_t port, HttpHandler handler, HttpServerLimits limits)
-      : acceptor_(std::move(acceptor)), port_(port), handler_(std::move(handler)), limits_(limits) {
+  Listener(tcp::acceptor acceptor, std::uint16_t port, HttpHandler handler, HttpServerLimits limits,
+           HttpHeaders house_headers)
+      : acceptor_(std::move(acceptor)),
+        port_(port),
+        handler_(std::move(handler)),
+        limits_(limits),
+        house_headers_(std::move(house_headers)) {
     tasks_.spawn("accept", accept_callers());
   }
 
@@ -201,13 +209,13 @@ class HttpServer::Listener {
       if (!head || connection.scope.cancelled()) co_return;
 
       connection.unlink();
-      HttpReply reply;
-      if (*head) {
-        reply = co_await exchange.ask(handler_);
-      } else {
-        reply.status = head->error() == ParseError::HeadTooLarge ? 431 : 400;
+      std::optional<HttpReply> reply;
+      if (!*head) {
+        reply = own_reply(head->error() == ParseError::HeadTooLarge ? 431 : 400);
+      } else if (reply = co_await exchange.ask(handler_); !reply) {
+        reply = own_reply(500);
       }
-      if (!co_await exchange.answer(std::move(reply), acceptor_.is_open())) break;
+      if (!co_await exchange.answer(std::move(*reply), acceptor_.is_open())) break;
       // A caller who sends many requests ahead must not keep the others from their turn.
       if (!caller.received().empty()) co_await next_turn();
     }
@@ -215,25 +223,31 @@ class HttpServer::Listener {
     if (!caller.is_torn()) co_await with_timeout(drain_time, caller.drain());
   }
 
+  [[nodiscard]] HttpReply own_reply(std::uint16_t status) const {
+    return {.status = status, .headers = house_headers_};
+  }
+
   tcp::acceptor acceptor_;
   std::uint16_t port_;
   HttpHandler handler_;
   HttpServerLimits limits_;
+  HttpHeaders house_headers_;
   std::size_t connections_ = 0;
   detail::LinkedList<Connection> unoccupied_;
   TaskGroup tasks_;
 };
 
 Result<HttpServer, std::error_code> HttpServer::listen(std::uint16_t port, HttpHandler handler,
-                                                       HttpServerLimits limits) {
+                                                       HttpServerLimits limits,
+                                                       HttpHeaders house_headers) {
   try {
     tcp::acceptor acceptor(EventLoop::current().io(), tcp::v4());
     prepare_listener(acceptor.native_handle());
     acceptor.bind({asio::ip::address_v4::loopback(), port});
     acceptor.listen(listen_backlog);
     const std::uint16_t bound = acceptor.local_endpoint().port();
-    return HttpServer(
-        std::make_unique<Listener>(std::move(acceptor), bound, std::move(handler), limits));
+    return HttpServer(std::make_unique<Listener>(std::move(acceptor), bound, std::move(handler),
+                                                 limits, std::move(house_headers)));
   } catch (const boost::system::system_error& error) {
     return fail(std::error_code(error.code()));
   }

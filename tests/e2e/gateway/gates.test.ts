@@ -1,3 +1,4 @@
+import net from 'node:net';
 import { expect, test } from 'vitest';
 import { newSecret, sealedContentType } from '../../peers/sealing.ts';
 import { startPairedConnector, waitFor } from '../harness/index.ts';
@@ -111,4 +112,21 @@ test.each([
   const verdicts = replies.map((reply) => reply.errorCode ?? 'served').sort();
   expect(verdicts).toEqual([...Array(7).fill('e2e_invalid'), 'served']);
   expect(ollama.chats).toHaveLength(1);
+});
+
+test('a request that cannot be read is refused with the same headers as any other', async () => {
+  const { connector } = await startPairedConnector();
+  const unreadable = [
+    ['\x16\x03\x01 not http\r\n\r\n', 400],
+    [`GET /brisal/v1/ping HTTP/1.1\r\nLong: ${'x'.repeat(70_000)}\r\n\r\n`, 431],
+  ] as const;
+  for (const [request, status] of unreadable) {
+    const socket = net.connect(connector.port, '127.0.0.1');
+    socket.end(request);
+    const reply = (await socket.toArray()).join('').toLowerCase();
+    expect(reply).toMatch(new RegExp(`^http/1.1 ${status} `));
+    for (const field of ['brisal-connector-protocol: 1', 'cache-control: no-store', 'nosniff']) {
+      expect(reply).toContain(field);
+    }
+  }
 });
