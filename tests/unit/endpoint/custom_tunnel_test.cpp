@@ -59,8 +59,15 @@ TEST(CustomToken, YieldsTheTunnelIdInEveryFormOfBase64) {
 
 TEST(CustomToken, IsRefusedUnlessComplete) {
   const std::string good = payload(16, tunnel_id, 32);
+  // Its length leaves two bytes over, so the padding is "==".
+  const std::string padded = to_base64(payload(16, tunnel_id, 34), Base64::StandardPadded);
+  ASSERT_TRUE(padded.ends_with("=="));
+  ASSERT_EQ(check_custom_tunnel_token(padded), tunnel_id);
+  std::string mixed = to_base64(good, Base64::StandardPadded);
+  mixed.at(mixed.find('+')) = '-';
   for (const std::string& token :
        {to_base64(payload(15, tunnel_id, 32)), to_base64(payload(16, tunnel_id, 31)),
+        padded.substr(0, padded.size() - 1), mixed,
         to_base64(payload(16, "{" + tunnel_id + "}", 32)), to_base64(payload(16, tunnel_id, 3100)),
         to_base64(R"({"a":"again",)" + good.substr(1)), to_base64(good).substr(0, 120),
         "cloudflared service install " + to_base64(good)}) {

@@ -6,6 +6,7 @@
 #include "endpoint/tunnel_slot.hpp"
 #include "platform/files.hpp"
 #include "platform/system.hpp"
+#include "support/links.hpp"
 #include "support/temp_folder.hpp"
 
 namespace brisal_connector_core {
@@ -67,6 +68,17 @@ TEST(TunnelBinary, MustMatchItsEntryInTheLockFile) {
   EXPECT_EQ(verify(folder / "absent", tunnel_lock_entry, digest).error(), TunnelBinaryMissing);
   put_file(lock, "{");
   EXPECT_EQ(verify_packaged_tunnel(binary, lock).error(), TunnelBinaryUnverified);
+}
+
+TEST(TunnelBinary, IsNotTakenThroughALink) {
+  const TempFolder folder;
+  const Path binary = folder / "client";
+  const Path link = folder / "link";
+  put_file(binary, "program");
+  MAKE_LINK_OR_SKIP(binary, link);
+  // Whoever can point the link elsewhere could swap the program between the check and the start.
+  EXPECT_EQ(verify_tunnel_binary(link, sha256_hex("program")).error(), TunnelBinaryUnverified);
+  EXPECT_EQ(measure_tunnel_binary(link).error(), TunnelBinaryUnverified);
 }
 
 struct Launch {
