@@ -82,18 +82,42 @@ TEST(TunnelBinary, IsNotTakenThroughALink) {
 }
 
 struct Launch {
+  std::int64_t started_ms = 0;
   std::vector<std::string> arguments;
   std::string token;
   std::uint16_t metrics_port = 0;
 };
-BOOST_DESCRIBE_STRUCT(Launch, (), (arguments, token, metrics_port))
+BOOST_DESCRIBE_STRUCT(Launch, (), (started_ms, arguments, token, metrics_port))
 
 class Tunnel : public testing::Test {
  protected:
-  TunnelLauncher copy_of_the_peer() const {
-    const Path copy = folder / tunnel_program_name;
+  TunnelLauncher copy_of_the_peer(const Path& into) const {
+    const Path copy = into / tunnel_program_name;
+    std::filesystem::create_directories(into);
     std::filesystem::copy_file(TUNNEL_PEER, copy);
     return {measure_tunnel_binary(copy).value(), home};
+  }
+
+  /// A slot of its own, which reports to `history` in place of `slot`.
+  std::unique_ptr<TunnelSlot> another_slot(TunnelTimings timings) {
+    auto made = std::make_unique<TunnelSlot>(copy_of_the_peer(folder / "another"), timings,
+                                             [this] { note_status(); });
+    watched = made.get();
+    return made;
+  }
+
+  /// Lets the client become ready and then ends it, `times` over.
+  void end_each_ready_client(int times) {
+    for (std::uint32_t restarts = 0; restarts < static_cast<std::uint32_t>(times); ++restarts) {
+      loop.run(reach({Connected, std::nullopt, restarts}));
+      answers(launches().at(restarts), "/exit");
+    }
+    loop.run(reach({Connected, std::nullopt, static_cast<std::uint32_t>(times)}));
+  }
+
+  void note_status() {
+    history.push_back(watched->status());
+    changed.notify_all();
   }
 
   Task<> reach(TunnelStatus wanted) {
@@ -122,12 +146,10 @@ class Tunnel : public testing::Test {
   Path home = folder / "home";
   std::vector<TunnelStatus> history;
   Condition changed;
-  TunnelSlot slot{copy_of_the_peer(),
+  TunnelSlot slot{copy_of_the_peer(folder.path()),
                   {.ready_interval = 10ms, .backoff_base = 10ms, .backoff_max = 40ms},
-                  [this] {
-                    history.push_back(slot.status());
-                    changed.notify_all();
-                  }};
+                  [this] { note_status(); }};
+  TunnelSlot* watched = &slot;
 };
 
 TEST_F(Tunnel, StartsTheClientWithAnEmptyConfigurationAndStopsIt) {
@@ -161,6 +183,32 @@ TEST_F(Tunnel, FollowsReadinessAndRestartsAClientThatExits) {
   answers(launches().at(0), "/exit");
   loop.run(reach({Connected, std::nullopt, 1}));
   EXPECT_THAT(history, testing::Contains(TunnelStatus{Disconnected, TunnelExited, 1}));
+}
+
+TEST_F(Tunnel, AClientThatStayedReadyLongEnoughIsRestartedAtOnce) {
+  // Without the reset, the sixteenth restart alone would wait ten minutes.
+  const auto steady = another_slot(
+      {.ready_interval = 10ms, .stable_after = 0s, .backoff_base = 10ms, .backoff_max = 1h});
+  loop.run(steady->start_tunnel("token"));
+  end_each_ready_client(16);
+}
+
+TEST_F(Tunnel, AClientThatWasReadyOnlyBrieflyWaitsEverLonger) {
+  constexpr std::int64_t base_ms = 50;
+  const auto brief = another_slot({.ready_interval = 10ms,
+                                   .stable_after = 1h,
+                                   .backoff_base = std::chrono::milliseconds(base_ms),
+                                   .backoff_max = 1h});
+  loop.run(brief->start_tunnel("token"));
+  end_each_ready_client(4);
+
+  // Only lower bounds, which a busy machine cannot break. The jitter is a fifth.
+  const std::vector<Launch> all = launches();
+  for (std::size_t exits = 1; exits < all.size(); ++exits) {
+    EXPECT_GE(all[exits].started_ms - all[exits - 1].started_ms,
+              base_ms * 4 / 5 * (1 << (exits - 1)) - 1)
+        << exits;
+  }
 }
 
 TEST_F(Tunnel, EndsTheOldClientBeforeItStartsANewOne) {
