@@ -124,6 +124,14 @@ test('the Run value is repaired at the start, unless the user has switched it of
   expect(await registry.read(runKey, product)).toBeUndefined();
 });
 
+test('a Run value that is not text is reported, and left as it is', async () => {
+  await registry.write(runKey, product, '1', 'REG_DWORD');
+  const app = await new WindowsApplication().boot();
+  expect(await app.bridge.invoke('get_status')).toMatchObject({ autostart: true });
+  expect(app.log.match(/WARN app: autostart entry not quoted kind=/g)).toHaveLength(1);
+  expect(await registry.read(runKey, product)).toBe('0x1');
+});
+
 test('on a scaled display the window has more pixels, not larger ones', async () => {
   const scale = (dpi: number) =>
     registry.write('HKCU\\Control Panel\\Desktop', 'LogPixels', String(dpi), 'REG_DWORD');
