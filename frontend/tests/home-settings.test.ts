@@ -148,6 +148,17 @@ test('only an unpairing by the site is announced as one', async () => {
   await expectText(page, '[role="alert"]', 'The connection was removed in WordPress.');
 });
 
+test('a revocation by the site is heard after an unpairing that did not take hold', async () => {
+  const shell = new ScriptedShell(pairedWith(), { unpair: { complete: false } });
+  const page = await openSettings(shell);
+  await page.click('#disconnect');
+  await page.click('#disconnect-yes');
+  await expectText(page, '[role="alert"]', 'Not all steps could be completed');
+
+  await shell.publish(pairedWith({ link: 'revoked', last_error: 'connector_revoked' }));
+  await expectText(page, '[role="alert"]', 'The connection was removed in WordPress.');
+});
+
 test('pairing again asks nothing, and frees the connection type', async () => {
   const connection = {
     ...previewStatus().connection,

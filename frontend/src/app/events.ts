@@ -9,8 +9,10 @@ import type { App } from './app';
 function takeStatus(app: App, status: UiStatus): void {
   const { state } = app;
   const justRevoked = siteLinkOf(status) === 'revoked' && siteLinkOf(state.status) !== 'revoked';
-  // The user's own unpairing passes through "revoked" too, while the core cleans up.
-  if (justRevoked && !state.unpairing) {
+  // The user's own unpairing passes through "revoked" too, while the core cleans up. The site's
+  // revocation carries its reason, even if an unpairing of the user's never took hold.
+  const bySite = !state.unpairing || Boolean(status.site?.last_error);
+  if (justRevoked && bySite) {
     app.showNotice(errorText(state.lang, 'revoked_by_wordpress'), 'warn');
   }
   if (!isSitePaired(status)) state.unpairing = false;
