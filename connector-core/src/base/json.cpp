@@ -32,13 +32,6 @@ std::optional<std::uint64_t> json_unsigned(const Json* value) {
   return std::nullopt;
 }
 
-std::optional<std::int64_t> json_signed(const Json* value) {
-  if (value && value->is_int64()) return value->get_int64();
-  const auto number = json_unsigned(value);
-  if (number && std::in_range<std::int64_t>(*number)) return *number;
-  return std::nullopt;
-}
-
 std::optional<double> json_number(const Json* value) {
   if (!value || !value->is_number()) return std::nullopt;
   return value->to_number<double>();

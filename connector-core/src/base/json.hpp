@@ -61,7 +61,6 @@ enum class JsonStyle { Compact, Pretty };
 [[nodiscard]] std::optional<bool> json_bool(const Json* value);
 /// An integer is a number written without fraction and exponent.
 [[nodiscard]] std::optional<std::uint64_t> json_unsigned(const Json* value);
-[[nodiscard]] std::optional<std::int64_t> json_signed(const Json* value);
 [[nodiscard]] std::optional<double> json_number(const Json* value);
 
 namespace detail {

@@ -22,13 +22,14 @@ using ModelNames = std::set<std::string, std::less<>>;
 
 inline constexpr std::uint32_t config_schema = 1;
 inline constexpr std::size_t max_model_name_bytes = 200;
+inline constexpr std::string_view default_ollama_url = "http://127.0.0.1:11434";
 
 /// Never holds a secret: those live in the `SecretStore`.
 struct Config {
   std::uint32_t schema = config_schema;
   std::string connector_id = new_uuid();
   std::string device_name;
-  std::string ollama_url = "http://127.0.0.1:11434";
+  std::string ollama_url = std::string(default_ollama_url);
   /// 0 lets the system choose.
   std::uint16_t gateway_port = 0;
   Limits limits;

@@ -3,6 +3,7 @@
 #include <fmt/core.h>
 
 #include <algorithm>
+#include <chrono>
 #include <span>
 
 #include "base/redact.hpp"
@@ -17,7 +18,11 @@ constexpr std::size_t max_log_lines = 500;
 // Each section names its members one by one, so that a new field of the status or the configuration
 // does not reach a report unless somebody decides so.
 
+/// Empty for a year that has no four digits.
 std::string exact_time(WallTime time) {
+  const std::chrono::year year =
+      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(time)).year();
+  if (year < std::chrono::year(0) || year > std::chrono::year(9999)) return "";
   std::string text = format_rfc3339(time, 6);
   text.erase(text.find_last_not_of("0Z") + 1);
   if (text.ends_with('.')) text.pop_back();
@@ -57,7 +62,7 @@ JsonObject ollama_section(const RuntimeStatus& status, const Config& config) {
   return {
       {"status", enum_name(status.ollama.status)},
       {"version", status.ollama.version},
-      {"url_is_default", config.ollama_url == Config().ollama_url},
+      {"url_is_default", config.ollama_url == default_ollama_url},
       {"models", std::move(models)},
   };
 }

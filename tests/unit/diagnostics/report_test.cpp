@@ -24,10 +24,26 @@ TEST(DiagnosticsReport, KeepsTheNewestLinesAndRedactsEveryText) {
   EXPECT_EQ(report.at_pointer("/wordpress/current/last_error"), "ticket=[REDACTED]");
 }
 
+TEST(DiagnosticsReport, TellsOnlyTheExactDefaultOllamaAddressAsDefault) {
+  const std::pair<std::string, bool> cases[] = {
+      {"http://127.0.0.1:11434", true},
+      {"http://127.0.0.1:11434/", false},
+      {"http://[::1]:11434", false},
+  };
+  for (const auto& [url, is_default] : cases) {
+    const Json report = build_diagnostics_report({.config = {.ollama_url = url}});
+    EXPECT_EQ(report.at_pointer("/ollama/url_is_default"), is_default) << url;
+  }
+}
+
 TEST(DiagnosticsReport, IsStampedWithoutTrailingZeros) {
   for (const char* stamp :
        {"2026-01-02T03:00:00Z", "2026-01-02T03:04:50.5Z", "2026-01-02T03:04:05.000001Z"}) {
     EXPECT_EQ(build_diagnostics_report({.time = time_of(stamp)}).at("generated_at"), stamp);
+  }
+  for (const std::chrono::year year : {std::chrono::year(-1), std::chrono::year(10000)}) {
+    const WallTime time = std::chrono::sys_days(year / 1 / 1);
+    EXPECT_EQ(build_diagnostics_report({.time = time}).at("generated_at"), "") << int(year);
   }
   EXPECT_EQ(diagnostics_file_name(time_of("2026-01-02T03:04:05.9Z")),
             "brisal-ai-connector-diagnose-20260102-030405.json");
