@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 namespace brisal_connector_core {
 namespace {
@@ -23,7 +25,13 @@ struct Rule {
       : finds(what),
         pattern(spell_out_space(expression)),
         replacement(rewrite),
-        passes(pass_count) {}
+        passes(pass_count) {
+    // A pattern that does not compile matches nothing, and every secret would pass unredacted.
+    if (!pattern.ok()) {
+      std::fputs("gültiges Redaktionsmuster\n", stderr);
+      std::abort();
+    }
+  }
 
   Finds finds;
   RE2 pattern;
