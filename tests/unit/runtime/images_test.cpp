@@ -80,6 +80,20 @@ TEST_F(ImageFlows, ACheckThatTakesAMinuteShowsAsAReviewUntilItEnds) {
   EXPECT_EQ(guard_state(), ImageCheckState::Ready);
 }
 
+TEST_F(ImageFlows, ACheckAfterTheStopHasBegunOpensNothing) {
+  ASSERT_TRUE(save_approved_setup(setup, runtime->images.dir));
+  loop.run(prepare_image_check(*runtime));
+  runtime->gateway.image_store.refuse_new_store();
+
+  loop.run(image_setup_task(*runtime));
+  EXPECT_EQ(runtime->images.error, ImageErrorCode::JobUnavailable);
+  EXPECT_EQ(runtime->images.setup, setup) << "the files matched";
+  EXPECT_FALSE(runtime->gateway.image_store.is_filled());
+  EXPECT_FALSE(entry_exists(journal_dir_of(runtime->images.dir))) << "nothing was opened";
+  EXPECT_EQ(guard_state(), ImageCheckState::NeedsReview);
+  EXPECT_FALSE(runtime->images.check_running);
+}
+
 TEST_F(ImageFlows, ARecoveryThatFailsAfterOpeningTheStoreAsksForAReview) {
   ASSERT_TRUE(save_approved_setup(setup, runtime->images.dir));
   const std::string revision = loop.run(image_maintenance_status(*runtime)).value().revision;
