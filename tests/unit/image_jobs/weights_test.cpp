@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "base/crypto.hpp"
@@ -113,6 +114,11 @@ TEST(WeightFingerprint, RefusesWhatIsNoWeightFile) {
   WeightLayout huge_header = vae;
   huge_header.header["__metadata__"] = std::string(1 << 20, 'm');
   std::filesystem::create_directory(folder / "folder.safetensors");
+  const Path before_1970 = put_weight_file(folder / "before-1970.safetensors", vae);
+  // The last day of 1969.
+  std::filesystem::last_write_time(
+      before_1970,
+      std::chrono::file_clock::from_sys(std::chrono::sys_seconds(std::chrono::hours(-24))));
 
   for (const Path& path : {
            Path("ae.safetensors"),
@@ -125,6 +131,7 @@ TEST(WeightFingerprint, RefusesWhatIsNoWeightFile) {
            holding("no-data.safetensors", weight_file_head(write_json(vae.header))),
            holding("endless-header.safetensors", std::string(64, '\xff')),
            holding("no-json.safetensors", weight_file_head(std::string(40, '{')) + "data"),
+           before_1970,
        }) {
     EXPECT_EQ(fingerprint_weight_file(endpoint, path, Vae), fail(ImageErrorCode::InputInvalid))
         << path_for_display(path);
