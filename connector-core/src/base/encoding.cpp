@@ -58,12 +58,6 @@ std::string to_hex(ByteView bytes) {
   return text;
 }
 
-bool from_hex(std::string_view text, std::span<std::uint8_t> bytes) {
-  return text.size() == 2 * bytes.size() &&
-         sodium_hex2bin(bytes.data(), bytes.size(), text.data(), text.size(), nullptr, nullptr,
-                        nullptr) == 0;
-}
-
 bool is_lower_hex(std::string_view text, std::size_t digits) {
   return text.size() == digits && std::ranges::all_of(text, is_lower_hex_digit);
 }

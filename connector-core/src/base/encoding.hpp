@@ -14,8 +14,6 @@ namespace brisal_connector_core {
 
 /// Lower-case digits.
 [[nodiscard]] std::string to_hex(ByteView bytes);
-/// Fills `bytes` exactly, from digits of either case.
-[[nodiscard]] bool from_hex(std::string_view text, std::span<std::uint8_t> bytes);
 [[nodiscard]] bool is_lower_hex(std::string_view text, std::size_t digits);
 
 enum class Base64 { UrlUnpadded, UrlPadded, StandardUnpadded, StandardPadded };

@@ -116,8 +116,6 @@ std::string_view trim_ascii(std::string_view text) {
   return text.substr(0, text.find_last_not_of(space) + 1);
 }
 
-bool has_white_space(std::string_view text) { return any_char(text, &Char::is_white_space); }
-
 std::size_t count_chars(std::string_view text) {
   std::size_t count = 0;
   for (; !text.empty(); ++count) take_char(text);

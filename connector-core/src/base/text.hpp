@@ -34,7 +34,6 @@ namespace brisal_connector_core {
 [[nodiscard]] std::string_view trim(std::string_view text);
 /// Removes blanks, tabs, line feeds, form feeds and carriage returns from both ends.
 [[nodiscard]] std::string_view trim_ascii(std::string_view text);
-[[nodiscard]] bool has_white_space(std::string_view text);
 
 [[nodiscard]] std::size_t count_chars(std::string_view text);
 [[nodiscard]] std::string_view first_chars(std::string_view text, std::size_t count);
