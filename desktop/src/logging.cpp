@@ -10,7 +10,7 @@
 namespace brisal_ai_connector {
 namespace {
 
-constexpr std::uint64_t max_log_bytes_at_start = 5 * 1024 * 1024;
+constexpr std::uint64_t max_log_bytes_at_start = std::uint64_t{5} * 1024 * 1024;
 
 std::optional<File> open_log_file(const Path& folder) {
   if (!ensure_private_dir(folder)) return std::nullopt;

@@ -19,8 +19,8 @@ namespace {
 using enum TunnelError;
 
 constexpr std::size_t digest_digits = 64;
-constexpr std::size_t max_lock_file_bytes = 1024 * 1024;
-constexpr std::size_t max_ready_reply_bytes = 64 * 1024;
+constexpr std::size_t max_lock_file_bytes = std::size_t{1024} * 1024;
+constexpr std::size_t max_ready_reply_bytes = std::size_t{64} * 1024;
 constexpr Duration ready_timeout = 2s;
 
 constexpr std::string_view empty_config_name = "cloudflared-empty.yml";

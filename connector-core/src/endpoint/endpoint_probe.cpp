@@ -14,7 +14,7 @@ namespace {
 constexpr Duration connect_timeout = 5s;
 constexpr Duration request_timeout = 8s;
 constexpr int max_redirects = 10;
-constexpr std::size_t max_dns_reply_bytes = 64 * 1024;
+constexpr std::size_t max_dns_reply_bytes = std::size_t{64} * 1024;
 constexpr std::uint16_t address_record = 1;
 constexpr std::uint16_t unauthorized = 401;
 

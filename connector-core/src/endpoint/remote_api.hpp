@@ -13,7 +13,7 @@
 
 namespace brisal_connector_core {
 
-inline constexpr std::size_t max_remote_reply_bytes = 256 * 1024;
+inline constexpr std::size_t max_remote_reply_bytes = std::size_t{256} * 1024;
 inline constexpr std::size_t max_error_code_chars = 64;
 
 struct ErrorBody {

@@ -8,8 +8,8 @@
 namespace brisal_connector_core {
 namespace {
 
-constexpr std::size_t max_envelope_bytes = 384 * 1024;
-constexpr std::size_t max_command_bytes = 256 * 1024;
+constexpr std::size_t max_envelope_bytes = std::size_t{384} * 1024;
+constexpr std::size_t max_command_bytes = std::size_t{256} * 1024;
 
 bool credentials_still_valid(const SiteRequest& request, std::string_view key_id) {
   const auto auth = request.state.auth.authenticate_request(request.http.head().headers);

@@ -18,7 +18,7 @@ constexpr std::string_view api_namespace = "brisal-ai-connector/v1";
 constexpr std::string_view connector_token_prefix = "bac_ct_";
 constexpr std::size_t connector_token_size = 50;
 constexpr std::size_t max_site_name_chars = 120;
-constexpr std::size_t max_index_bytes = 4 * 1024 * 1024;
+constexpr std::size_t max_index_bytes = std::size_t{4} * 1024 * 1024;
 constexpr int max_discovery_redirects = 5;
 constexpr std::array<std::uint16_t, 5> redirect_statuses{301, 302, 303, 307, 308};
 constexpr std::uint16_t not_found = 404;

@@ -16,7 +16,7 @@ namespace brisal_connector_core {
 namespace {
 
 constexpr Duration request_timeout = 5s;
-constexpr std::size_t max_json_reply_bytes = 256 * 1024;
+constexpr std::size_t max_json_reply_bytes = std::size_t{256} * 1024;
 constexpr std::string_view json_media_type = "application/json";
 constexpr std::string_view cancelling_version = "0.42.0";
 constexpr std::uint16_t status_ok = 200;

@@ -22,7 +22,7 @@ using UnixSeconds = std::uint64_t;
 
 inline constexpr std::uint32_t min_image_edge = 64;
 inline constexpr std::uint32_t max_image_edge = 2048;
-inline constexpr std::size_t max_picture_bytes = 20 * 1024 * 1024;
+inline constexpr std::size_t max_picture_bytes = std::size_t{20} * 1024 * 1024;
 inline constexpr std::uint64_t max_compute_ms = 86'400'000;
 
 struct Binding {
