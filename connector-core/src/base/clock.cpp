@@ -49,8 +49,16 @@ std::string format_rfc3339(WallTime time, int fraction_digits) {
 std::optional<WallTime> parse_rfc3339(std::string_view text) {
   static const RE2 form(R"((\d{4})-(\d\d)-(\d\d)[Tt ]([01]\d|2[0-3]):([0-5]\d):([0-5]\d|60))"
                         R"((?:\.(\d+))?(?:[Zz]|([+-])([01]\d|2[0-3]):([0-5]\d)))");
-  int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-  std::string fraction, zone_sign, zone_hours, zone_minutes;
+  int y = 0;
+  int mo = 0;
+  int d = 0;
+  int h = 0;
+  int mi = 0;
+  int s = 0;
+  std::string fraction;
+  std::string zone_sign;
+  std::string zone_hours;
+  std::string zone_minutes;
   if (!RE2::FullMatch(text, form, &y, &mo, &d, &h, &mi, &s, &fraction, &zone_sign, &zone_hours,
                       &zone_minutes)) {
     return std::nullopt;

@@ -50,8 +50,9 @@ namespace brisal_connector_core {
 template <std::integral Integer>
 [[nodiscard]] std::optional<Integer> parse_integer(std::string_view text) {
   Integer number{};
-  const char* last = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), last, number);
+  const char* first = text.data();
+  const char* last = first + text.size();
+  const auto [stop, error] = std::from_chars(first, last, number);
   if (error != std::errc() || stop != last) return std::nullopt;
   return number;
 }
