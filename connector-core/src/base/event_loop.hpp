@@ -51,6 +51,7 @@ class EventLoop {
       std::optional<T> result;
       const auto keep_result = [&]() -> Task<> { result.emplace(co_await std::move(task)); };
       run_to_end(keep_result());
+      // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the task has returned, or thrown.
       return std::move(*result);
     }
   }
@@ -83,6 +84,7 @@ Task<T> offload(Work work) {
   } else {
     std::optional<T> result;
     co_await loop.run_on_worker([&](const std::stop_token&) { result.emplace(work()); });
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the work has returned, or thrown.
     co_return std::move(*result);
   }
 }
@@ -95,6 +97,7 @@ Task<T> offload(Work work) {
   co_await EventLoop::current().run_on_worker(
       [&](const std::stop_token& stop) { result.emplace(work(stop)); });
   if ((co_await CurrentScope()).cancelled()) throw Cancelled();
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the work has returned, or thrown.
   co_return std::move(*result);
 }
 
@@ -123,6 +126,7 @@ Task<T> await_callback(std::invocable<std::function<void(T)>> auto begin) {
     });
   });
   co_await answer->given.wait();
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): `given` is set only after the value.
   co_return std::move(*answer->value);
 }
 

@@ -274,8 +274,11 @@ struct JsonCodec<Json> {
 template <>
 struct JsonCodec<JsonObject> {
   static bool read(const Json& json, JsonObject& object) {
-    if (json.is_object()) object = std::move(from_json<Json>(json)->get_object());
-    return json.is_object();
+    if (!json.is_object()) return false;
+    Json value;
+    JsonCodec<Json>::read(json, value);
+    object = std::move(value.get_object());
+    return true;
   }
 
   static void write(const JsonObject& object, Json& json) { json = object; }

@@ -64,6 +64,7 @@ struct PromiseOf : PromiseBase {
   void return_value(Value&& value) {
     result.emplace(std::forward<Value>(value));
   }
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only a task that has returned is taken.
   T take() { return std::move(*result); }
 
   std::optional<T> result;

@@ -46,6 +46,7 @@ void TaskGroup::cancel() {
 
 Task<bool> TaskGroup::join(Instant deadline) {
   while (!empty()) {
+    // NOLINTNEXTLINE(bugprone-standalone-empty): `co_return` is the use that the check misses.
     if (!co_await member_ended_.wait(deadline)) co_return empty();
   }
   co_return true;

@@ -20,7 +20,8 @@ SecretResult<> SecretStore::set_many(const std::vector<SecretItem>& items) {
     // The failed write is undone too, since it may have got half-way.
     for (std::size_t undo = 0; undo <= next; ++undo) {
       const SecretKey& key = items[undo].key;
-      std::ignore = old_values[undo] ? set(key, *old_values[undo]) : remove(key);
+      const std::optional<SecretText>& old_value = old_values[undo];
+      std::ignore = old_value ? set(key, *old_value) : remove(key);
     }
     return written;
   }

@@ -10,10 +10,11 @@ using enum DeviceKeyError;
 Result<KeyBytes, DeviceKeyError> load_or_create(SecretStore& store, const SecretKey& entry) {
   const auto stored = store.get(entry);
   if (!stored) return fail(SecretStoreFailed);
+  const std::optional<SecretText>& text = *stored;
 
   KeyBytes secret;
-  if (*stored) {
-    if (!from_base64(**stored, secret)) return fail(CorruptIdentityKey);
+  if (text) {
+    if (!from_base64(*text, secret)) return fail(CorruptIdentityKey);
   } else {
     fill_random(secret);
     if (!store.set(entry, to_secret_base64(secret))) return fail(SecretStoreFailed);
