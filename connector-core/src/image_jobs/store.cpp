@@ -138,6 +138,7 @@ Task<ImageResult<bool>> ImageStore::image_journal_idle() const {
 Task<ImageResult<std::vector<JobSummary>>> ImageStore::list_job_summaries() const {
   return read([](const Snapshot& snapshot) -> ImageResult<std::vector<JobSummary>> {
     std::vector<JobSummary> summaries;
+    summaries.reserve(snapshot.jobs.size());
     for (const auto& [id, job] : snapshot.jobs) {
       summaries.push_back({status_of(job), job.binding.product, job.holds_capacity()});
     }

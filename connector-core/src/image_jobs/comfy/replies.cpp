@@ -122,7 +122,7 @@ std::optional<std::uint64_t> history_execution_times(const Json& status,
     slot = timestamp_of(message, prompt_id);
     if (!slot) return std::nullopt;
   }
-  if (!end || *end < *start || *end - *start > max_compute_ms) return std::nullopt;
+  if (!start || !end || *end < *start || *end - *start > max_compute_ms) return std::nullopt;
   return *end - *start;
 }
 

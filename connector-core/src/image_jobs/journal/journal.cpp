@@ -68,9 +68,11 @@ ImageResult<JournalJobIds> open_journal_locked(const Path& directory) {
   }
   const auto lock = take_writer_lock(directory, File::Mode::Read);
   if (!lock) return fail(lock);
-  const auto snapshot = load_snapshot(directory);
-  if (!snapshot || !*snapshot) return fail(JournalInvalid);
-  return JournalJobIds{.running = (*snapshot)->running_ids(), .queued = (*snapshot)->queued_ids()};
+  const auto loaded = load_snapshot(directory);
+  if (!loaded) return fail(JournalInvalid);
+  const std::optional<Snapshot>& snapshot = *loaded;
+  if (!snapshot) return fail(JournalInvalid);
+  return JournalJobIds{.running = snapshot->running_ids(), .queued = snapshot->queued_ids()};
 }
 
 ImageResult<std::string> store_fingerprint(const Path& directory) {
@@ -78,9 +80,9 @@ ImageResult<std::string> store_fingerprint(const Path& directory) {
                                std::pair{journal_file_name, max_journal_bytes}};
   std::string preimage;
   for (const auto& [name, max_bytes] : covered) {
-    const auto content = read_store_file(directory / name, max_bytes);
-    if (!content) return fail(content);
-    if (*content) preimage.append(name).append(**content);
+    const auto read = read_store_file(directory / name, max_bytes);
+    if (!read) return fail(read);
+    if (const std::optional<std::string>& content = *read) preimage.append(name).append(*content);
   }
   return sha256_hex(preimage);
 }
@@ -91,10 +93,11 @@ ImageResult<std::optional<std::string>> read_store_file(const Path& path, std::s
 }
 
 ImageResult<std::optional<Snapshot>> load_snapshot(const Path& directory) {
-  const auto bytes = read_store_file(directory / journal_file_name, max_journal_bytes);
-  if (!bytes) return fail(bytes);
-  if (!*bytes) return std::nullopt;
-  auto snapshot = parse_snapshot(**bytes);
+  const auto read = read_store_file(directory / journal_file_name, max_journal_bytes);
+  if (!read) return fail(read);
+  const std::optional<std::string>& bytes = *read;
+  if (!bytes) return std::nullopt;
+  auto snapshot = parse_snapshot(*bytes);
   if (!snapshot || !validate_snapshot(*snapshot)) return fail(JournalInvalid);
   return std::move(*snapshot);
 }

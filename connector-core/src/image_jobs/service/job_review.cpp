@@ -22,7 +22,9 @@ Task<ImageResult<Job>> give_up_unconfirmed_job(ImageStore& store, Job job) {
 }
 
 Task<ImageResult<Job>> settle_uncertain_job(ImageStore& store, Job job) {
-  if (!co_await store.backend().supports_cancel()) co_return fail(BackendUnconfirmed);
+  if (!job.prompt_id || !co_await store.backend().supports_cancel()) {
+    co_return fail(BackendUnconfirmed);
+  }
   const auto queue = co_await store.backend().queue();
   const auto queued = queue ? queue_holds(*queue, *job.prompt_id) : fail(queue);
   if (!queued) co_return fail(queued);

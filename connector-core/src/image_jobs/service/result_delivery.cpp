@@ -35,7 +35,7 @@ Task<ImageResult<ResultManifest>> deliver_manifest(const ImageStore& store, cons
   auto stored = co_await offload(
       [&] { return load_verified_result(store.results_dir(), job, store.workflow()); });
   if (!stored) co_return fail(stored);
-  if (*stored) co_return std::move(**stored);
+  if (auto& manifest = *stored) co_return std::move(*manifest);
   co_return co_await fetch_result(store, job);
 }
 

@@ -45,13 +45,14 @@ Task<ImageResult<>> recover(ConnectorRuntime& runtime, std::string reviewed_fing
   MachineGuard& guard = runtime.gateway.guard;
   const auto gate = co_await images.check_gate.lock();
   if (runtime.gateway.image_store.is_filled()) co_return fail(JobConflict);
-  const auto setup = co_await offload([&] { return load_approved_setup(images.dir); });
-  if (!setup) co_return fail(setup);
-  if (!*setup) co_return fail(JobUnavailable);
+  const auto loaded = co_await offload([&] { return load_approved_setup(images.dir); });
+  if (!loaded) co_return fail(loaded);
+  const auto& setup = *loaded;
+  if (!setup) co_return fail(JobUnavailable);
 
   const std::string installation = runtime.config->connector_id;
   auto store = co_await open_image_store(
-      images.dir, **setup, ConfirmedRecovery{std::move(reviewed_fingerprint)}, installation, guard);
+      images.dir, *setup, ConfirmedRecovery{std::move(reviewed_fingerprint)}, installation, guard);
   if (!store) co_return fail(store);
 
   // Opening has told the guard that all is well, which only a complete success leaves true.
@@ -59,17 +60,18 @@ Task<ImageResult<>> recover(ConnectorRuntime& runtime, std::string reviewed_fing
   ScopeExit review_on_failure(ask_for_review);
   const auto checked = co_await offload(
       [&](const std::stop_token& stop) { return check_local_image_files(images.dir, stop); });
-  const bool verified = checked && *checked;
+  const auto* confirmed = checked ? &*checked : nullptr;
+  const bool verified = confirmed && *confirmed;
   if (!verified) {
     ask_for_review();
-  } else if (const auto adopted = co_await store->adopt_approved_setup(**checked); !adopted) {
+  } else if (const auto adopted = co_await store->adopt_approved_setup(**confirmed); !adopted) {
     co_return adopted;
   }
   const auto published = runtime.gateway.image_store.publish(std::move(*store));
   if (!published) co_return published;
   review_on_failure.dismiss();
 
-  images.setup = *setup;
+  images.setup = setup;
   images.error = verified ? std::nullopt : std::optional(JobUnavailable);
   send_runtime_signal(runtime, RuntimeSignal::ImagesChanged);
   co_return {};
