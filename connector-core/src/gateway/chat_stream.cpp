@@ -1,5 +1,7 @@
 #include "gateway/chat_stream.hpp"
 
+#include <algorithm>
+
 namespace brisal_connector_core {
 namespace {
 
@@ -25,18 +27,17 @@ std::string_view forwardable_error_text(const Json* error) {
 
 bool WhitespaceGuard::feed(std::string_view text) {
   total_ += text.size();
-  for (const char c : text) {
+  return std::ranges::all_of(text, [this](const char c) {
     if (in_string_) {
       in_string_ = escaped_ || c != '"';
       escaped_ = !escaped_ && c == '\\';
-    } else if (c == ' ' || c == '\t' || c == '\n' || c == '\r') {
-      if (++run_ > max_whitespace_run) return false;
-    } else {
-      run_ = 0;
-      in_string_ = c == '"';
+      return true;
     }
-  }
-  return true;
+    if (c == ' ' || c == '\t' || c == '\n' || c == '\r') return ++run_ <= max_whitespace_run;
+    run_ = 0;
+    in_string_ = c == '"';
+    return true;
+  });
 }
 
 ChatStream::ChatStream(const std::optional<E2eReplyContext>& reply_context) {

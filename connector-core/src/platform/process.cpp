@@ -51,7 +51,10 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
     auto outcome = started.get_future();
     std::thread([self = shared_from_this(), &call, started = std::move(started)]() mutable {
       auto spawned = spawn_supervised(call);
-      if (!spawned) return started.set_value(fail(spawned));
+      if (!spawned) {
+        started.set_value(fail(spawned));
+        return;
+      }
       self->child_ = std::move(*spawned);
       self->forward_lines(std::move(self->child_.output), self->on_output_);
       self->forward_lines(std::move(self->child_.errors), self->on_errors_);
@@ -65,7 +68,10 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
 
   void on_exit(ExitHandler handler) {
     const std::scoped_lock lock(mutex_);
-    if (ended_) return handler(exit_code_);
+    if (ended_) {
+      handler(exit_code_);
+      return;
+    }
     on_exit_ = std::move(handler);
   }
 

@@ -291,10 +291,13 @@ PairingResult<ClaimedSite> accept_pair_response(std::string_view body, const Url
   const ProvisioningGrant& grant = reply->provisioning;
   if (grant.mode != provisioning_mode_cloud) return claimed;
 
+  // find_objection has seen through is_complete that a cloud grant is whole and its URL parses.
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access)
   claimed.provisioning = ProvisioningOrder{*Url::parse(*grant.service_url), *grant.ticket};
   if (!is_allowed_provisioning_url(policy, claimed.provisioning->service_url)) {
     return fail(PairingFailure::ProvisioningNotConfigured);
   }
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the grant is whole, as above.
   auto& zones = claimed.site.endpoint_zone_suffixes = *grant.endpoint_zone_suffixes;
   std::erase_if(zones, [allowed = allowed_endpoint_domains(policy)](const std::string& zone) {
     return !is_within_domains(zone, allowed);

@@ -143,6 +143,7 @@ IoResult<std::vector<Path>> list_dir(const Path& path, std::size_t max_entries) 
   std::vector<Path> entries;
   while (entries.size() < max_entries) {
     errno = 0;
+    // NOLINTNEXTLINE(concurrency-mt-unsafe): no other thread reads this folder's stream.
     const dirent* entry = ::readdir(listing.get());
     if (!entry && errno != 0) return fail_with_errno();
     if (!entry) break;
