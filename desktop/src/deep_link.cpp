@@ -20,15 +20,19 @@ void keep_for_startup(Application& app, std::string_view link) {
 
 void handle_deep_link(Application& app, std::string_view link) {
   if (!link.starts_with(pairing_link_prefix)) return;
-  if (!app.state) return keep_for_startup(app, link);
+  if (!app.state) {
+    keep_for_startup(app, link);
+    return;
+  }
 
   app.shell.show_window();
   auto request = parse_pairing_link(link, app.state->runtime.config->dev_mode);
   if (!request) {
     // The page can ask for a pending pairing later, but would never learn of a refused link.
     const PairingError& error = request.error();
-    return app.shell.emit_or_hold("pairing-link-invalid",
-                                  JsonObject{{"code", error.code}, {"message", error.message}});
+    app.shell.emit_or_hold("pairing-link-invalid",
+                           JsonObject{{"code", error.code}, {"message", error.message}});
+    return;
   }
   app.state->pending = std::move(*request);
   app.shell.emit("pairing-request", to_json(pairing_preview(*app.state->pending)));

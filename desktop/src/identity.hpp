@@ -11,4 +11,10 @@ inline constexpr std::string_view app_identifier = "de.brisal.ai.connector";
 inline constexpr std::string_view link_scheme = "brisalai";
 inline constexpr std::string_view start_hidden_argument = "--hidden";
 
+/// A name above as the null-terminated text that C interfaces take; the compiler checks the end.
+consteval const char* c_string(std::string_view name) {
+  if (name.data()[name.size()] != '\0') throw "the name does not end in a null character";
+  return name.data();
+}
+
 }  // namespace brisal_ai_connector

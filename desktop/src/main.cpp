@@ -22,7 +22,8 @@ namespace {
 /// The other threads are not waited for: the connector has stopped or never ran, and a worker may
 /// sit at the keyring's prompt for good.
 [[noreturn]] void end_process(int status) {
-  std::fflush(nullptr);
+  // Nothing is left to report a failed flush to.
+  (void)std::fflush(nullptr);
   std::_Exit(status);
 }
 

@@ -43,8 +43,10 @@ namespace binding {
 [[nodiscard]] Answer bad_argument(const Command& command, std::string_view key,
                                   const Json& arguments);
 
+/// Only a command that needs the `Application` alone runs before the state exists.
 template <class Need>
 Need supply(Application& app) {
+  // NOLINTBEGIN(bugprone-unchecked-optional-access): `Binding::run` has checked for the state.
   if constexpr (std::is_same_v<Need, Application&>) {
     return app;
   } else if constexpr (std::is_same_v<Need, DesktopState&>) {
@@ -54,6 +56,7 @@ Need supply(Application& app) {
   } else {
     return app.state->runtime;
   }
+  // NOLINTEND(bugprone-unchecked-optional-access)
 }
 
 template <class T>
@@ -94,9 +97,12 @@ struct Binding<function> {
 
     std::tuple<std::remove_cvref_t<Parameters>...> values;
     std::size_t read = 0;
-    const auto read_all = [&](auto&... value) {
-      return ((read_argument(arguments, command.keys[read], value) && ++read) && ...);
+    const auto read_one = [&](auto& value) {
+      if (!read_argument(arguments, command.keys[read], value)) return false;
+      ++read;
+      return true;
     };
+    const auto read_all = [&](auto&... value) { return (read_one(value) && ...); };
     if (!std::apply(read_all, values))
       co_return bad_argument(command, command.keys[read], arguments);
 

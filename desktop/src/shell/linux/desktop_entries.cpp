@@ -58,7 +58,7 @@ class XdgAutostart final : public Autostart {
   IoResult<bool> is_enabled() const override {
     if (!file_) return no_such_place();
     g_autoptr(GKeyFile) entry = g_key_file_new();
-    if (!load(entry)) return false;
+    if (!load(entry, *file_)) return false;
     // The desktop's own settings switch an entry off without removing it.
     g_autofree char* gnome =
         g_key_file_get_value(entry, group, "X-GNOME-Autostart-enabled", nullptr);
@@ -78,7 +78,7 @@ class XdgAutostart final : public Autostart {
 
   IoResult<> repair() override {
     g_autoptr(GKeyFile) entry = g_key_file_new();
-    if (!file_ || !load(entry)) return {};
+    if (!file_ || !load(entry, *file_)) return {};
     return save_entry(entry, start_hidden_argument, *file_);
   }
 
@@ -89,8 +89,8 @@ class XdgAutostart final : public Autostart {
     return *folder / "autostart" / fmt::format("{}.desktop", app_identifier);
   }
 
-  bool load(GKeyFile* entry) const {
-    return g_key_file_load_from_file(entry, file_->c_str(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr);
+  static bool load(GKeyFile* entry, const Path& file) {
+    return g_key_file_load_from_file(entry, file.c_str(), G_KEY_FILE_KEEP_TRANSLATIONS, nullptr);
   }
 
   std::optional<Path> file_ = entry_file();

@@ -5,7 +5,7 @@
 namespace brisal_ai_connector {
 namespace {
 
-constexpr const char* bus_name = app_identifier.data();
+constexpr const char* bus_name = c_string(app_identifier);
 constexpr const char* object_path = "/de/brisal/ai/connector";
 constexpr const char* interface_name = "de.brisal.ai.connector.Instance";
 constexpr const char* interface_xml = R"(

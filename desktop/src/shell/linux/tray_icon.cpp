@@ -17,7 +17,7 @@ std::string provide_icon(const Path& folder) {
 }  // namespace
 
 TrayIcon::TrayIcon(const std::vector<TrayEntry>& entries, const Path& folder, WindowEvents& events)
-    : indicator_(app_indicator_new(app_identifier.data(), provide_icon(folder).c_str(),
+    : indicator_(app_indicator_new(c_string(app_identifier), provide_icon(folder).c_str(),
                                    APP_INDICATOR_CATEGORY_APPLICATION_STATUS)) {
   GtkWidget* menu = gtk_menu_new();
   for (const TrayEntry& entry : entries) {
@@ -30,7 +30,7 @@ TrayIcon::TrayIcon(const std::vector<TrayEntry>& entries, const Path& folder, Wi
     items_[entry.id] = GTK_MENU_ITEM(item);
   }
   gtk_widget_show_all(menu);
-  app_indicator_set_title(indicator_.get(), product_name.data());
+  app_indicator_set_title(indicator_.get(), c_string(product_name));
   app_indicator_set_menu(indicator_.get(), GTK_MENU(menu));
   app_indicator_set_status(indicator_.get(), APP_INDICATOR_STATUS_ACTIVE);
 }

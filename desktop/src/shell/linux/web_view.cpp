@@ -109,7 +109,7 @@ void offer_to_web_driver(WebKitWebView* view) {
   on_signal(webkit_web_view_get_context(view), "automation-started",
             [view](WebKitAutomationSession* session) {
               g_autoptr(WebKitApplicationInfo) application = webkit_application_info_new();
-              webkit_application_info_set_name(application, product_name.data());
+              webkit_application_info_set_name(application, c_string(product_name));
               webkit_automation_session_set_application_info(session, application);
               on_signal(session, "create-web-view", [view] { return view; });
             });

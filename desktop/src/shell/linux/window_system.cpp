@@ -19,7 +19,7 @@ constexpr const char* dialog_title = "Brisal AI";
 
 GtkWindow* create_window(GtkWidget* content) {
   GtkWindow* window = GTK_WINDOW(gtk_window_new(GTK_WINDOW_TOPLEVEL));
-  gtk_window_set_title(window, product_name.data());
+  gtk_window_set_title(window, c_string(product_name));
   gtk_window_set_default_size(window, initial_window_size.width, initial_window_size.height);
   gtk_window_set_position(window, GTK_WIN_POS_CENTER);
   const Owned<GInputStream> png(g_memory_input_stream_new_from_data(
@@ -124,8 +124,8 @@ class GtkWindowSystem final : public WindowSystem {
 
 Result<std::unique_ptr<WindowSystem>, std::string> open_window_system() {
   // By this name the desktop connects the window with its menu entry.
-  g_set_prgname(app_identifier.data());
-  g_set_application_name(product_name.data());
+  g_set_prgname(c_string(app_identifier));
+  g_set_application_name(c_string(product_name));
   if (!gtk_init_check(nullptr, nullptr)) return fail(std::string("no display can be opened"));
   return std::make_unique<GtkWindowSystem>();
 }
