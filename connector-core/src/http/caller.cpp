@@ -17,9 +17,11 @@ constexpr std::size_t max_input_bytes = max_head_bytes;
 }  // namespace
 
 Caller::Caller(tcp::socket socket, CancelScope& scope) : socket_(std::move(socket)), scope_(scope) {
+  // Without no_delay a reply only waits a little longer, so the caller is kept all the same.
+  error_code no_delay_failure;
+  std::ignore = socket_.set_option(tcp::no_delay(true), no_delay_failure);
   error_code error;
-  socket_.set_option(tcp::no_delay(true), error);
-  socket_.non_blocking(true, error);
+  std::ignore = socket_.non_blocking(true, error);
   if (error) scope_.cancel();
 }
 
@@ -32,6 +34,8 @@ void Caller::keep_watching() {
   if (watching_ || received().size() >= max_input_bytes) return;
   watching_ = true;
   socket_.async_wait(tcp::socket::wait_read, [weak = weak_from_this()](const error_code&) {
+    // A weak_ptr's lock is no mutex's, and the socket does not block.
+    // NOLINTNEXTLINE(clang-analyzer-unix.BlockInCriticalSection)
     const auto self = weak.lock();
     if (!self) return;
     self->watching_ = false;
@@ -41,6 +45,7 @@ void Caller::keep_watching() {
 
 bool Caller::try_receive() {
   // Shared by all callers, so that an idle connection costs next to no memory.
+  // NOLINTNEXTLINE(misc-use-internal-linkage): a local has no linkage to give.
   thread_local std::array<char, max_input_bytes> landing;
   error_code error;
   const std::size_t size = socket_.read_some(asio::buffer(landing), error);
@@ -83,7 +88,7 @@ Task<> Caller::send(std::array<std::string_view, 3> pieces) {
 
 Task<> Caller::drain() {
   error_code ignored;
-  socket_.shutdown(tcp::socket::shutdown_send, ignored);
+  std::ignore = socket_.shutdown(tcp::socket::shutdown_send, ignored);
   for (;;) {
     consume(received().size());
     co_await receive_more();

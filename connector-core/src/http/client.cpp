@@ -138,7 +138,8 @@ class HttpExchange::Transfer {
   void set_addresses(const Url& url) {
     if (request_.addresses.empty()) return;
     for (std::string& address : request_.addresses) {
-      if (address.contains(':') && !address.starts_with('[')) address = '[' + address + ']';
+      if (address.contains(':') && !address.starts_with('['))
+        address = fmt::format("[{}]", address);
     }
     const int port = url.port().value_or(url.scheme() == "https" ? 443 : 80);
     addresses_.append(

@@ -25,6 +25,7 @@ struct alignas(std::max_align_t) WipedBlock {
   static WipedBlock* around(void* memory) { return static_cast<WipedBlock*>(memory) - 1; }
 
   static void* allocate(std::size_t size) {
+    // NOLINTNEXTLINE(cppcoreguidelines-no-malloc): libcurl's allocator, which it reallocates.
     auto* block = static_cast<WipedBlock*>(std::malloc(sizeof(WipedBlock) + size));
     if (!block) return nullptr;
     block->size = size;
@@ -34,7 +35,7 @@ struct alignas(std::max_align_t) WipedBlock {
   static void release(void* memory) {
     if (!memory) return;
     wipe(memory, around(memory)->size);
-    std::free(around(memory));
+    std::free(around(memory));  // NOLINT(cppcoreguidelines-no-malloc): as in allocate.
   }
 
   static void* reallocate(void* memory, std::size_t size) {
@@ -105,7 +106,7 @@ int CurlMulti::adopt_socket(CurlMulti* self, curl_socket_t handle, curlsocktype)
   auto adopted = std::make_shared<Socket>();
   boost::system::error_code error;
   // Asio needs the address family only for what is never asked of this socket.
-  adopted->twin.assign(tcp::v4(), static_cast<curl_socket_t>(*twin), error);
+  std::ignore = adopted->twin.assign(tcp::v4(), static_cast<curl_socket_t>(*twin), error);
   if (error) {
     close_socket(*twin);
     return CURL_SOCKOPT_ERROR;

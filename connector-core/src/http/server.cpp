@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <optional>
+#include <tuple>
 
 #include <boost/asio/ip/tcp.hpp>
 
@@ -152,7 +153,7 @@ class HttpServer::Listener {
 
   Task<> shutdown(Duration grace) {
     error_code ignored;
-    acceptor_.close(ignored);
+    std::ignore = acceptor_.close(ignored);
     while (!unoccupied_.empty()) close_longest_unoccupied();
     if (!co_await tasks_.join(now() + grace)) co_await tasks_.stop(now() + unwind_time);
   }
@@ -173,10 +174,10 @@ class HttpServer::Listener {
       co_await acceptance->ended.wait();
       if (!acceptor_.is_open()) break;
 
-      if (connections_ >= limits_.max_connections || !acceptance->socket)
-        close_longest_unoccupied();
-      if (acceptance->socket) {
-        tasks_.spawn("connection", serve_connection(std::move(*acceptance->socket)));
+      std::optional<tcp::socket>& socket = acceptance->socket;
+      if (connections_ >= limits_.max_connections || !socket) close_longest_unoccupied();
+      if (socket) {
+        tasks_.spawn("connection", serve_connection(std::move(*socket)));
       } else {
         co_await sleep_for(accept_retry_delay);
       }
