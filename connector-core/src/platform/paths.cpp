@@ -2,9 +2,9 @@
 
 namespace brisal_connector_core {
 
-std::optional<Path> path_below(const Path& folder, const Path& path) {
+std::optional<Path> path_below(const Path& ancestor, const Path& path) {
   auto rest = path.begin();
-  for (const Path& component : folder) {
+  for (const Path& component : ancestor) {
     if (component.empty()) continue;  // A trailing separator.
     if (rest == path.end() || *rest++ != component) return std::nullopt;
   }

@@ -33,7 +33,7 @@ IoResult<Path> canonical_path(const Path& path);
 /// The outermost ancestor of an absolute path: "/", or the root of its drive or share.
 Path outermost_folder(const Path& path);
 
-/// What follows `folder` in `path` (empty when they are equal), or nothing when it lies elsewhere.
-std::optional<Path> path_below(const Path& folder, const Path& path);
+/// What follows `ancestor` in `path` (empty when they are equal), or nothing if it lies elsewhere.
+std::optional<Path> path_below(const Path& ancestor, const Path& path);
 
 }  // namespace brisal_connector_core

@@ -64,11 +64,12 @@ ImageCheckResult<std::optional<ApprovedImageSetup>> check_local_image_files(
     const Path& image_dir, const std::stop_token& stop) {
   auto stored = load_approved_setup(image_dir);
   if (!stored) return fail(stored);
-  if (!*stored) return std::nullopt;
-  const auto found = fingerprint_again(**stored, stop);
+  auto& setup = *stored;
+  if (!setup) return std::nullopt;
+  const auto found = fingerprint_again(*setup, stop);
   if (!found) return fail(found);
-  if (*found != **stored) return fail(ImageErrorCode::JobConflict);
-  return std::move(*stored);
+  if (*found != *setup) return fail(ImageErrorCode::JobConflict);
+  return std::move(setup);
 }
 
 }  // namespace brisal_connector_core

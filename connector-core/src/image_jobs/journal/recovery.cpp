@@ -41,14 +41,15 @@ ImageResult<> may_take_over(const FoundStore& found, const RecoveryMode& mode,
 }
 
 ImageResult<> record_interrupted_run(const FoundStore& found) {
-  if (!found.journal) return fail(JournalInvalid);
+  // An automatic recovery has matched the marker to this installation, so it is a JSON record.
+  const auto owner = found.marker ? parse_json(*found.marker) : std::nullopt;
+  if (!found.journal || !owner) return fail(JournalInvalid);
   const Path path = found.root / ".automatic-recovery.json";
   // What could not be an earlier record is somebody else's, and is not overwritten.
   if (entry_exists(path) && !open_capped(path, max_recovery_record_bytes)) {
     return fail(JournalInvalid);
   }
-  const JsonObject record{{"owner", *parse_json(*found.marker)},
-                          {"journal", to_json(*found.journal)}};
+  const JsonObject record{{"owner", *owner}, {"journal", to_json(*found.journal)}};
   return as_store_result(write_file_atomically(path, write_json(record)));
 }
 

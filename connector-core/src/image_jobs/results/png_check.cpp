@@ -64,8 +64,8 @@ std::optional<PictureFormat> take_header(std::string_view& rest) {
   if (!chunk || chunk->type != "IHDR" || chunk->data.size() != header_chunk_bytes) {
     return std::nullopt;
   }
-  const int colour_type = chunk->data[9];
-  if (chunk->data[8] != bit_depth ||
+  const int colour_type = static_cast<std::uint8_t>(chunk->data[9]);
+  if (static_cast<std::uint8_t>(chunk->data[8]) != bit_depth ||
       (colour_type != PNG_COLOR_TYPE_RGB && colour_type != PNG_COLOR_TYPE_RGBA)) {
     return std::nullopt;
   }
@@ -106,6 +106,7 @@ bool decode(std::string_view bytes, png_bytepp rows) {
   png_infop info = png_create_info_struct(png);
   const ScopeExit release([&] { png_destroy_read_struct(&png, &info, nullptr); });
   if (!info) return false;
+  // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its errors by jumping back here.
   if (setjmp(png_jmpbuf(png))) return false;
 
   png_set_read_fn(png, &bytes, read_from_view);
@@ -127,6 +128,7 @@ bool encode(const PictureFormat& format, png_bytepp rows, std::string& output) {
   png_infop info = png_create_info_struct(png);
   const ScopeExit release([&] { png_destroy_write_struct(&png, &info); });
   if (!info) return false;
+  // NOLINTNEXTLINE(cert-err52-cpp): libpng reports its errors by jumping back here.
   if (setjmp(png_jmpbuf(png))) return false;
 
   png_set_write_fn(png, &output, write_to_string, [](png_structp) {});

@@ -154,10 +154,11 @@ ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
                                            const ImageWorkflow& active, std::string_view revision,
                                            std::uint64_t offset) {
   if (!is_digest(revision) || offset % result_chunk_bytes != 0) return fail(InputInvalid);
-  const auto stored = load_verified_result(results, job, active);
-  if (!stored) return fail(stored);
-  if (!*stored) return fail(JobStateInvalid);
-  const ResultManifest& manifest = **stored;
+  const auto loaded = load_verified_result(results, job, active);
+  if (!loaded) return fail(loaded);
+  const auto& stored = *loaded;
+  if (!stored) return fail(JobStateInvalid);
+  const ResultManifest& manifest = *stored;
   if (manifest.revision != revision) return fail(JobConflict);
   if (offset >= manifest.bytes) return fail(InputInvalid);
 

@@ -74,9 +74,9 @@ JobState state_at(QueuePlace place, const Job& job) {
 Task<ImageResult<>> ask_backend(const ComfyClient& backend, Job& job) {
   if (job.endpoint != backend.endpoint_digest()) co_return fail(JobUnavailable);
   if (!job.prompt_id) co_return fail(BackendUnconfirmed);
-  const auto outcome = co_await backend.history(*job.prompt_id);
-  if (!outcome) co_return fail(outcome);
-  if (*outcome) co_return note_outcome(job, **outcome);
+  const auto history = co_await backend.history(*job.prompt_id);
+  if (!history) co_return fail(history);
+  if (const auto& outcome = *history) co_return note_outcome(job, *outcome);
 
   const auto place = co_await backend.queue_place(*job.prompt_id);
   if (!place) co_return fail(place);
@@ -91,6 +91,7 @@ Task<bool> can_dispatch_cancel(const ComfyClient& backend, const Job& job) {
 
 /// Whatever goes wrong here, the request to cancel stays recorded and can be repeated.
 Task<> dispatch_backend_cancel(ImageStore& store, Job job) {
+  if (!job.prompt_id) co_return;
   const auto cancelled = co_await store.backend().cancel(*job.prompt_id);
   if (!cancelled) co_return;
   job.cancel_dispatched = *cancelled;

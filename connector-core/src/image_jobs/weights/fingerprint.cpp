@@ -1,6 +1,7 @@
 #include "image_jobs/weights/fingerprint.hpp"
 
 #include <optional>
+#include <ranges>
 #include <utility>
 
 #include "image_jobs/comfy/address.hpp"
@@ -17,8 +18,8 @@ constexpr std::uint64_t max_header_bytes = 1 << 20;
 
 std::uint64_t read_little_endian(std::string_view bytes) {
   std::uint64_t number = 0;
-  for (auto byte = bytes.rbegin(); byte != bytes.rend(); ++byte) {
-    number = number << 8 | static_cast<std::uint8_t>(*byte);
+  for (const char byte : std::views::reverse(bytes)) {
+    number = number << 8 | static_cast<std::uint8_t>(byte);
   }
   return number;
 }

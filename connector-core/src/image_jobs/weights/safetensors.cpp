@@ -125,7 +125,7 @@ ImageResult<> check_safetensors_header(std::string_view header, std::uint64_t da
                                        ImageWeightRole role) {
   const auto json = parse_json(header);
   const JsonObject* members = json ? json->if_object() : nullptr;
-  const bool valid = members && members->size() <= max_header_members &&
+  const bool valid = json && members && members->size() <= max_header_members &&
                      tensors_tile_data(*members, data_length) && has_landmarks(*json, role);
   if (!valid) return fail(ImageErrorCode::InputInvalid);
   return {};
