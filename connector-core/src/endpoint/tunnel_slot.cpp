@@ -33,7 +33,7 @@ Task<> TunnelSlot::start_tunnel(SecretText token) {
   co_await end_run();
   if (!launcher_) co_return publish({Disconnected, TunnelError::TunnelBinaryMissing});
   publish({Connecting});
-  supervisor_.spawn("tunnel supervisor", supervise_tunnel(std::move(token)));
+  supervisor_.spawn("tunnel supervisor", supervise_tunnel(*launcher_, std::move(token)));
 }
 
 Task<> TunnelSlot::stop_tunnel(TunnelStatus then) {
@@ -49,12 +49,12 @@ Task<> TunnelSlot::end_run() {
   process_.reset();
 }
 
-Task<> TunnelSlot::supervise_tunnel(SecretText token) {
+Task<> TunnelSlot::supervise_tunnel(const TunnelLauncher& launcher, SecretText token) {
   Backoff backoff(timings_.backoff_base, timings_.backoff_max);
   std::uint32_t restarts = 0;
   for (;; co_await sleep_for(backoff.next_delay())) {
     publish({Connecting, std::nullopt, restarts});
-    auto launched = co_await launcher_->launch(token, reserve_metrics_port());
+    auto launched = co_await launcher.launch(token, reserve_metrics_port());
     if (!launched) {
       log_warn("tunnel", "tunnel launch failed", {{"reason", enum_name(launched.error())}});
       publish({Disconnected, launched.error(), restarts});
@@ -62,8 +62,8 @@ Task<> TunnelSlot::supervise_tunnel(SecretText token) {
       if (launched.error() != TunnelError::TunnelSpawnFailed) co_return;
       continue;
     }
-    process_.emplace(std::move(*launched));
-    const auto exit_code = co_await watch_process(backoff);
+    TunnelProcess& process = process_.emplace(std::move(*launched));
+    const auto exit_code = co_await watch_process(process, backoff);
     process_.reset();
     log_warn("tunnel", "cloudflared exited",
              {{"exit_code", exit_code.value_or(-1)}, {"restarts", ++restarts}});
@@ -71,14 +71,14 @@ Task<> TunnelSlot::supervise_tunnel(SecretText token) {
   }
 }
 
-Task<std::optional<int>> TunnelSlot::watch_process(Backoff& backoff) {
+Task<std::optional<int>> TunnelSlot::watch_process(TunnelProcess& process, Backoff& backoff) {
   const Instant stable_from = now() + timings_.stable_after;
   for (;;) {
     const Instant next_check = now() + timings_.ready_interval;
-    const bool ready = (co_await process_->ready_check()).value_or(0) > 0;
+    const bool ready = (co_await process.ready_check()).value_or(0) > 0;
     publish({ready ? Connected : Connecting, std::nullopt, status_.restarts});
     if (ready && now() >= stable_from) backoff.reset();
-    if (const auto exit = co_await with_deadline(next_check, process_->wait_child_exit())) {
+    if (const auto exit = co_await with_deadline(next_check, process.wait_child_exit())) {
       co_return *exit;
     }
   }

@@ -50,9 +50,9 @@ class TunnelSlot {
   Task<> stop_tunnel(TunnelStatus then = {});
 
  private:
-  Task<> supervise_tunnel(SecretText token);
+  Task<> supervise_tunnel(const TunnelLauncher& launcher, SecretText token);
   /// Gives the exit code, having reported the client's readiness until then.
-  Task<std::optional<int>> watch_process(Backoff& backoff);
+  Task<std::optional<int>> watch_process(TunnelProcess& process, Backoff& backoff);
   Task<> end_run();
   void publish(TunnelStatus status);
 

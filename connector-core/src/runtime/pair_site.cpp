@@ -53,6 +53,7 @@ Task<PairingResult<PairingOutcome>> Pairing::run() {
   const auto provisioned = order ? co_await provision(*order) : PairingResult<>();
   round.reset();
   if (!provisioned) {
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only provisioning an order can fail.
     co_await abort_saved_pairing(*order);
     co_return fail(provisioned);
   }

@@ -79,7 +79,7 @@ std::optional<Url> PublicEndpoint::trusted_service() const {
   if (!tunnel || tunnel->is_custom() || site->provisioning_mode == provisioning_mode_none) {
     return std::nullopt;
   }
-  const auto service = Url::parse(tunnel->service_url);
+  auto service = Url::parse(tunnel->service_url);
   if (service && is_allowed_provisioning_url(policy_context(runtime_), *service)) return service;
   log_warn("tunnel", "origin not updated", {{"reason", "provisioning_not_configured"}});
   return std::nullopt;

@@ -136,7 +136,7 @@ Task<> stop_connector(ConnectorRuntime& runtime) {
   std::ignore = co_await with_timeout(timings.farewell, runtime.heartbeat.say_farewell());
   co_await runtime.endpoint.stop();
   std::ignore = co_await runtime.tasks.stop(now() + task_stop_limit);
-  co_await runtime.server->shutdown(timings.gateway_grace);
+  if (runtime.server) co_await runtime.server->shutdown(timings.gateway_grace);
   log_info("gateway", "gateway stopped");
   std::ignore = co_await with_timeout(task_stop_limit, runtime.gateway.image_store.close());
   log_info("runtime", "connector stopped");

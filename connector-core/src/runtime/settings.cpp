@@ -38,7 +38,8 @@ Task<ConfigResult> set_paused(ConnectorRuntime& runtime, bool paused) {
   return change_and_tell_site(runtime, [=](Config& config) { config.paused = paused; });
 }
 
-Task<ConfigResult> set_model_enabled(ConnectorRuntime& runtime, std::string model, bool enabled) {
+Task<ConfigResult> set_model_enabled(ConnectorRuntime& runtime, const std::string& model,
+                                     bool enabled) {
   return change_and_tell_site(
       runtime, [name = normalize_model_name(model), enabled](Config& config) {
         // An edited file may name the model without its tag.
@@ -48,7 +49,7 @@ Task<ConfigResult> set_model_enabled(ConnectorRuntime& runtime, std::string mode
       });
 }
 
-Task<ConfigResult> set_device_name(ConnectorRuntime& runtime, std::string name) {
+Task<ConfigResult> set_device_name(ConnectorRuntime& runtime, const std::string& name) {
   return change_and_tell_site(
       runtime, [name](Config& config) { config.device_name = sanitize_device_name(name); });
 }
@@ -57,7 +58,7 @@ Task<ConfigResult> store_autostart(ConnectorRuntime& runtime, bool enabled) {
   return runtime.config.change([=](Config& config) { config.autostart = enabled; });
 }
 
-Task<ConfigResult> store_language(ConnectorRuntime& runtime, std::string language) {
+Task<ConfigResult> store_language(ConnectorRuntime& runtime, const std::string& language) {
   return runtime.config.change([=](Config& config) { config.language = language; });
 }
 

@@ -13,10 +13,11 @@ namespace brisal_connector_core {
 struct ConnectorRuntime;
 
 Task<ConfigResult> set_paused(ConnectorRuntime& runtime, bool paused);
-Task<ConfigResult> set_model_enabled(ConnectorRuntime& runtime, std::string model, bool enabled);
-Task<ConfigResult> set_device_name(ConnectorRuntime& runtime, std::string name);
+Task<ConfigResult> set_model_enabled(ConnectorRuntime& runtime, const std::string& model,
+                                     bool enabled);
+Task<ConfigResult> set_device_name(ConnectorRuntime& runtime, const std::string& name);
 Task<ConfigResult> store_autostart(ConnectorRuntime& runtime, bool enabled);
-Task<ConfigResult> store_language(ConnectorRuntime& runtime, std::string language);
+Task<ConfigResult> store_language(ConnectorRuntime& runtime, const std::string& language);
 
 /// The supported language that a tag such as "pt-BR" names, or else "en".
 [[nodiscard]] std::string normalize_language(std::string_view tag);

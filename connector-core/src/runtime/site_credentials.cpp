@@ -84,10 +84,11 @@ Task<SecretResult<>> SiteCredentials::store(std::string host_key, GatewayAuthRec
 }
 
 Task<SiteResult<SecretText>> SiteCredentials::load(SecretKey key) const {
-  auto value = co_await read_secret(secrets_, std::move(key));
-  if (!value) co_return fail(SiteFailure::SecretStore);
-  if (!*value) co_return fail(SiteFailure::LocalCredentialsMissing);
-  co_return std::move(**value);
+  auto read = co_await read_secret(secrets_, std::move(key));
+  if (!read) co_return fail(SiteFailure::SecretStore);
+  auto& value = *read;
+  if (!value) co_return fail(SiteFailure::LocalCredentialsMissing);
+  co_return std::move(*value);
 }
 
 }  // namespace brisal_connector_core

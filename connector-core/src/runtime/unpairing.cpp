@@ -38,6 +38,7 @@ Task<bool> delete_registration(ConnectorRuntime& runtime) {
   const SiteConfig* successor = config.paired_site();
   if (successor && successor->provisioning_mode == provisioning_mode_cloud) co_return true;
 
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a cloud tunnel is a tunnel.
   const auto service = Url::parse(has_cloud_tunnel(config) ? config.tunnel->service_url
                                                            : std::string(cloud_service_url));
   if (!service) co_return step_failed("provisioning_delete", "provisioning_not_configured");
