@@ -11,6 +11,7 @@ namespace brisal_connector_core {
 namespace {
 
 // Picks the fastest code for this processor and opens the random source, before any thread runs.
+// NOLINTNEXTLINE(cert-err58-cpp): libsodium is C, and a failure ends the program.
 [[maybe_unused]] const bool sodium_ready = [] {
   if (sodium_init() < 0) std::abort();
   return true;

@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 6> level_names{"TRACE", "DEBUG", "INFO",
                                                       "WARN",  "ERROR", "OFF"};
 
 std::optional<LogLevel> parse_level(std::string_view text) {
-  const auto name = std::ranges::find(level_names, ascii_upper(text));
+  const auto* const name = std::ranges::find(level_names, ascii_upper(text));
   if (name == level_names.end()) return std::nullopt;
   return static_cast<LogLevel>(name - level_names.begin());
 }

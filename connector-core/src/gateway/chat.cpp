@@ -54,6 +54,7 @@ HttpReply image_priority_reply(const E2eReplyContext& context, ImagePriority rea
                                       : "Der Bildbestand muss noch geprüft werden."},
                         {"code", enum_name(busy.code)},
                         {"reason", enum_name(reason)},
+                        // NOLINTNEXTLINE(bugprone-unchecked-optional-access): busy says when.
                         {"retry_after", busy.retry_after->count()},
                         {"dispatched", false}};
   HttpReply reply = seal_json_response(context, 429, body);
@@ -85,7 +86,10 @@ Task<RouteResult> handle_chat(const SiteRequest& request) {
       co_await state.text_admission.admit(chat->priority.value_or(ChatPriority::Background));
   if (!lease) {
     const auto reason = lease.error().reason;
-    if (reason && chat->priority) co_return image_priority_reply(*text->reply_context, *reason);
+    const auto& reply_context = text->reply_context;
+    if (reason && chat->priority && reply_context) {
+      co_return image_priority_reply(*reply_context, *reason);
+    }
     co_return fail(CapacityBusy);
   }
   // Unloading the model right after its answer leaves the memory to the picture that is waiting.

@@ -153,9 +153,10 @@ std::optional<double> parse_duration(std::string_view text) {
   if (const auto seconds = parse_integer<std::int64_t>(text)) return static_cast<double>(*seconds);
 
   const auto digits = text.substr(0, text.find_first_not_of("-.0123456789"));
-  const char* last = digits.data() + digits.size();
+  const char* first = digits.data();
+  const char* last = first + digits.size();
   double number = 0;
-  if (std::from_chars(digits.data(), last, number) != std::from_chars_result{last, {}}) {
+  if (std::from_chars(first, last, number) != std::from_chars_result{last, {}}) {
     return std::nullopt;
   }
   for (const auto& [unit, seconds] : units) {

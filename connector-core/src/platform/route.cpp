@@ -1,6 +1,8 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 
+#include <tuple>
+
 #include "platform/system.hpp"
 
 namespace brisal_connector_core {
@@ -12,8 +14,8 @@ std::optional<std::string> default_route_address() {
   for (const char* far_away : {"192.0.2.1", "2001:db8::1"}) {
     ip::udp::socket socket(context);
     boost::system::error_code error;
-    // Connecting a datagram socket only chooses the route.
-    socket.connect({ip::make_address(far_away), 9}, error);
+    // Connecting a datagram socket only chooses the route; `error` says whether there is one.
+    std::ignore = socket.connect({ip::make_address(far_away), 9}, error);
     if (error) continue;
     const auto local = socket.local_endpoint(error);
     if (!error) return local.address().to_string();

@@ -16,6 +16,7 @@ constexpr std::size_t max_user_dirs_bytes = 65536;
 
 /// By the XDG rules a relative path counts as not set.
 std::optional<Path> folder_from_environment(const char* variable) {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the program changes its environment.
   const char* value = std::getenv(variable);
   if (!value || !is_absolute_path(value)) return std::nullopt;
   return value;

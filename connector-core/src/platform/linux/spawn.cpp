@@ -7,6 +7,7 @@
 
 #include <array>
 #include <csignal>
+#include <tuple>
 
 #include "platform/linux/posix.hpp"
 
@@ -95,7 +96,7 @@ class Launch {
     sigset_t none;
     ::sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
-    ::signal(SIGPIPE, SIG_DFL);
+    std::ignore = ::signal(SIGPIPE, SIG_DFL);
     ::execve(*arguments_.get(), arguments_.get(),
              inherits_environment_ ? environ : environment_.get());
   }

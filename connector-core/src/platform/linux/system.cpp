@@ -40,6 +40,7 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 void use_binary_standard_streams() {}
 
 std::optional<std::string> environment_variable(std::string_view name) {
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the program changes its environment.
   const char* value = std::getenv(std::string(name).c_str());
   if (!value || !is_valid_utf8(value)) return std::nullopt;
   return value;
