@@ -13,7 +13,8 @@ inline constexpr std::string_view start_hidden_argument = "--hidden";
 
 /// A name above as the null-terminated text that C interfaces take; the compiler checks the end.
 consteval const char* c_string(std::string_view name) {
-  if (name.data()[name.size()] != '\0') throw "the name does not end in a null character";
+  const char* end = name.data() + name.size();
+  if (*end != '\0') throw "the name does not end in a null character";
   return name.data();
 }
 

@@ -29,7 +29,10 @@ std::optional<File> open_log_file(const Path& folder) {
 LogSink::LogSink(const Path& folder) : file_(open_log_file(folder)) {}
 
 void LogSink::write_log_line(std::string_view text) {
-  if (const auto file = file_.lock(); *file) std::ignore = (*file)->write(text);
+  {
+    const auto file = file_.lock();
+    if (auto& open = *file) std::ignore = open->write(text);
+  }
 
   auto lines = split(text, '\n');
   if (lines.back().empty()) lines.pop_back();

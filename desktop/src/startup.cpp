@@ -28,9 +28,10 @@ Task<ConnectorOptions> connector_options(Application& app) {
 }
 
 /// Skips what is overtaken meanwhile, but never the latest status.
-Task<> forward_status(Application& app, Watch<RuntimeStatus>::Subscription status) {
+Task<> forward_status(Application& app, const DesktopState& state,
+                      Watch<RuntimeStatus>::Subscription status) {
   while (co_await status.changed()) {
-    update_tray_status(app.shell, app.state->language, status.get());
+    update_tray_status(app.shell, state.language, status.get());
     app.shell.emit("status", to_json(status.get()));
   }
 }
@@ -54,7 +55,7 @@ Task<Result<void, StartError>> run_startup(Application& app) {
   // Subscribed before the tray is filled, so that no change falls between the two.
   const auto status = runtime.status.subscribe();
   build_tray(app.shell, app.state->language, status.get());
-  app.tasks.spawn("status forwarder", forward_status(app, status));
+  app.tasks.spawn("status forwarder", forward_status(app, *app.state, status));
   app.tasks.spawn("update check", run_update_check(runtime));
   handle_deep_link(app, std::exchange(app.startup.pending_link, {}));
   co_return {};

@@ -8,8 +8,8 @@
 namespace brisal_ai_connector {
 namespace {
 
-PairingResult<PairingPreview> preview_pairing(DesktopState& state, std::string site,
-                                              SecretText code) {
+PairingResult<PairingPreview> preview_pairing(DesktopState& state, const std::string& site,
+                                              const SecretText& code) {
   auto request = parse_pairing_request(site, code, state.runtime.config->dev_mode);
   if (!request) return fail(request);
   state.pending = std::move(*request);

@@ -45,7 +45,8 @@ Task<std::optional<Path>> NativeShell::choose_folder() { return choose_path(std:
 
 Task<std::optional<Path>> NativeShell::choose_path(std::optional<FileFilter> filter) {
   co_return co_await await_callback<std::optional<Path>>([&](PathChosen chosen) {
-    system_.post([this, filter, chosen] { system_.choose_path(filter, chosen); });
+    system_.post(
+        [this, filter, chosen = std::move(chosen)] { system_.choose_path(filter, chosen); });
   });
 }
 

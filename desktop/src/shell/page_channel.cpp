@@ -53,7 +53,10 @@ void PageChannel::emit(std::string_view event, const Json& payload) {
 }
 
 void PageChannel::emit_or_hold(std::string_view event, const Json& payload) {
-  if (listeners_.contains(event)) return emit(event, payload);
+  if (listeners_.contains(event)) {
+    emit(event, payload);
+    return;
+  }
   held_.insert_or_assign(std::string(event), payload);
 }
 
