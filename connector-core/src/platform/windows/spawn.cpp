@@ -74,8 +74,9 @@ IoResult<Created> create_with_streams(const ProgramCall& call, DWORD flags,
   auto* attributes = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage.data());
   if (!InitializeProcThreadAttributeList(attributes, 1, 0, &size)) return fail_with_last_error();
   const ScopeExit release([&] { DeleteProcThreadAttributeList(attributes); });
-  if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, streams.data(),
-                                 sizeof streams, nullptr, nullptr)) {
+  if (!UpdateProcThreadAttribute(attributes, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST,
+                                 static_cast<void*>(streams.data()), sizeof streams, nullptr,
+                                 nullptr)) {
     return fail_with_last_error();
   }
 

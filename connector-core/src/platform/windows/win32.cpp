@@ -17,13 +17,17 @@ std::optional<std::string> narrow(std::wstring_view text, DWORD flags) {
 
 }  // namespace
 
-void Handle::close(std::intptr_t value) { CloseHandle(reinterpret_cast<HANDLE>(value)); }
+void Handle::close(std::intptr_t value) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is a number that Win32 types as a pointer.
+  CloseHandle(reinterpret_cast<HANDLE>(value));
+}
 
 std::wstring to_wide(std::string_view text) {
   if (text.empty()) return {};
   // No text has more UTF-16 code units than UTF-8 bytes.
   const int size = static_cast<int>(text.size());
   std::wstring wide(text.size(), L'\0');
+  // NOLINTNEXTLINE(bugprone-suspicious-stringview-data-usage): the size goes with it.
   wide.resize(MultiByteToWideChar(CP_UTF8, 0, text.data(), size, wide.data(), size));
   return wide;
 }

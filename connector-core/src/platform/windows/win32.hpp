@@ -27,7 +27,10 @@ inline Handle own(HANDLE handle) {
   return handle ? Handle(reinterpret_cast<std::intptr_t>(handle)) : Handle();
 }
 
-inline HANDLE raw(const Handle& handle) { return reinterpret_cast<HANDLE>(handle.value()); }
+inline HANDLE raw(const Handle& handle) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is a number that Win32 types as a pointer.
+  return reinterpret_cast<HANDLE>(handle.value());
+}
 
 /// Invalid UTF-8 becomes U+FFFD.
 std::wstring to_wide(std::string_view text);
