@@ -34,6 +34,7 @@ MainWindow::MainWindow(const Page& page, const Path& data_folder, WindowEvents& 
   centre();
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the window.
 void MainWindow::show() {
   ShowWindow(handle(), IsIconic(handle()) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(handle());
@@ -41,7 +42,9 @@ void MainWindow::show() {
 
 SIZE MainWindow::outer_size(WindowSize inside) const {
   const UINT dpi = GetDpiForWindow(handle());
-  const auto scaled = [dpi](int length) { return MulDiv(length, dpi, USER_DEFAULT_SCREEN_DPI); };
+  const auto scaled = [dpi](int length) {
+    return MulDiv(length, static_cast<int>(dpi), USER_DEFAULT_SCREEN_DPI);
+  };
   RECT frame{0, 0, scaled(inside.width), scaled(inside.height)};
   AdjustWindowRectExForDpi(&frame, window_style, FALSE, 0, dpi);
   return {frame.right - frame.left, frame.bottom - frame.top};
@@ -58,11 +61,13 @@ void MainWindow::centre() {
          std::min(area.bottom, area.top + wanted.cy)});
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the window.
 void MainWindow::place(const RECT& bounds) {
   SetWindowPos(handle(), nullptr, bounds.left, bounds.top, bounds.right - bounds.left,
                bounds.bottom - bounds.top, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// NOLINTNEXTLINE(readability-make-member-function-const): it changes the window.
 void MainWindow::follow_system_theme() {
   const BOOL dark = is_dark_theme();
   DwmSetWindowAttribute(handle(), dark_title_bar_attribute, &dark, sizeof dark);
@@ -80,6 +85,7 @@ std::optional<LRESULT> MainWindow::on_message(const Message& message) {
     case WM_WINDOWPOSCHANGED: web_view_.follow_parent(); break;
     case WM_SETFOCUS: web_view_.focus(); break;
     case WM_SETTINGCHANGE: follow_system_theme(); break;
+    default: break;
   }
   return std::nullopt;
 }

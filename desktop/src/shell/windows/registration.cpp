@@ -1,4 +1,7 @@
 // The log-in start and the link scheme, as values in the current user's registry.
+#include <array>
+#include <utility>
+
 #include "identity.hpp"
 #include "platform/folders.hpp"
 #include "shell/window_system.hpp"
@@ -7,7 +10,9 @@
 namespace brisal_ai_connector {
 namespace {
 
-const std::wstring current_version = LR"(Software\Microsoft\Windows\CurrentVersion\)";
+constexpr const wchar_t* run_key = LR"(Software\Microsoft\Windows\CurrentVersion\Run)";
+constexpr const wchar_t* startup_approved_key =
+    LR"(Software\Microsoft\Windows\CurrentVersion\Explorer\StartupApproved\Run)";
 
 /// Unquoted, a path with a blank would start whatever program its first part names.
 IoResult<std::wstring> quoted_program() {
@@ -51,9 +56,9 @@ class RunValue final : public Autostart {
     return *program + L' ' + to_wide(start_hidden_argument);
   }
 
-  RegistryValue entry_{current_version + L"Run", to_wide(product_name)};
+  RegistryValue entry_{run_key, to_wide(product_name)};
   /// The Task Manager switches an entry off by making the first byte of this value odd.
-  RegistryValue approval_{current_version + LR"(Explorer\StartupApproved\Run)", entry_.name};
+  RegistryValue approval_{startup_approved_key, entry_.name};
 };
 
 }  // namespace
@@ -64,12 +69,12 @@ void register_link_scheme() {
   const auto program = quoted_program();
   if (!program) return;
   const std::wstring scheme = LR"(Software\Classes\)" + to_wide(link_scheme);
-  const std::pair<RegistryValue, std::wstring> values[] = {
+  const std::array<std::pair<RegistryValue, std::wstring>, 4> values{{
       {{scheme}, L"URL:" + to_wide(product_name)},
       {{scheme, L"URL Protocol"}, L""},
       {{scheme + LR"(\DefaultIcon)"}, *program + L",0"},
       {{scheme + LR"(\shell\open\command)"}, *program + LR"( "%1")"},
-  };
+  }};
   for (const auto& [value, text] : values) {
     if (!value.write_text(text)) return;
   }

@@ -15,7 +15,7 @@ constexpr std::chrono::milliseconds hand_over_limit = 25s;
 constexpr auto retry_interval = 50ms;
 
 bool hand_over(const CommandLine& arguments) {
-  const HWND first = FindWindowW(instance_window_class().c_str(), nullptr);
+  HWND first = FindWindowW(instance_window_class().c_str(), nullptr);
   if (!first) return false;
   // Only the process that the user has just started may bring a window to the front.
   DWORD process = 0;
@@ -42,7 +42,7 @@ std::optional<Handle> claim_single_instance(const CommandLine& arguments) {
   const std::wstring name = LR"(Local\)" + to_wide(app_identifier);
   // The first instance may not have its window yet, or may be just leaving.
   for (const Instant deadline = now() + hand_over_limit; now() < deadline;) {
-    const HANDLE created = CreateMutexW(nullptr, FALSE, name.c_str());
+    HANDLE created = CreateMutexW(nullptr, FALSE, name.c_str());
     const bool is_first = created && GetLastError() != ERROR_ALREADY_EXISTS;
     if (Handle mutex = own(created); is_first) return mutex;
     if (hand_over(arguments)) break;

@@ -12,7 +12,7 @@ constexpr const wchar_t* runtime_key =
 constexpr const wchar_t* library_below_runtime = LR"(\EBWebView\x64\EmbeddedBrowserWebView.dll)";
 
 HMODULE load_runtime() {
-  for (const HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
+  for (HKEY hive : {HKEY_LOCAL_MACHINE, HKEY_CURRENT_USER}) {
     const auto folder = RegistryValue{runtime_key, L"EBWebView", hive, KEY_WOW64_32KEY}.read_text();
     if (!folder || folder->empty()) continue;
     if (const HMODULE library = LoadLibraryW((*folder + library_below_runtime).c_str())) {

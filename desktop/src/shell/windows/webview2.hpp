@@ -68,6 +68,8 @@ struct NewWindowRequestedArgs : Object {
   HRESULT put_Handled(BOOL handled) { return call<6>(handled); }
 };
 
+// A template argument points at a whole array, never into a std::array.
+// NOLINTBEGIN(modernize-avoid-c-arrays)
 inline constexpr wchar_t environment_completed_id[] = L"{4e8a3389-c9d8-4bd2-b6b5-124fee6cc14d}";
 inline constexpr wchar_t controller_completed_id[] = L"{6c4819f3-c9b7-4260-8127-c9f5bde7f68c}";
 inline constexpr wchar_t script_added_id[] = L"{b99369f3-9b11-47b5-bc6f-8e7895fcea17}";
@@ -76,6 +78,7 @@ inline constexpr wchar_t process_failed_id[] = L"{79e0aea4-990b-42d9-aa1d-0fcc2e
 inline constexpr wchar_t message_received_id[] = L"{57213f19-00e6-49fa-8e07-898ea01ecbd2}";
 inline constexpr wchar_t new_window_requested_id[] = L"{d4c185fe-c81c-4989-97af-2d3fa7ab5651}";
 inline constexpr wchar_t resource_requested_id[] = L"{ab00b74c-15f1-4646-80e8-e76341d25d71}";
+// NOLINTEND(modernize-avoid-c-arrays)
 
 using EnvironmentCompleted = ComCallback<environment_completed_id, HRESULT, Environment*>;
 using ControllerCompleted = ComCallback<controller_completed_id, HRESULT, Controller*>;
@@ -137,7 +140,9 @@ struct Environment : Object {
   }
 };
 
-inline constexpr HRESULT runtime_missing = __HRESULT_FROM_WIN32(ERROR_PRODUCT_UNINSTALLED);
+// ERROR_PRODUCT_UNINSTALLED, spelt out: the system's macro pastes a lowercase suffix onto it.
+inline constexpr DWORD product_uninstalled = 1614;
+inline constexpr HRESULT runtime_missing = HRESULT_FROM_WIN32(product_uninstalled);
 
 /// Starts the installed runtime. The thread needs a single-threaded apartment and a message loop.
 HRESULT create_environment(const std::wstring& data_folder, EnvironmentCompleted::Function done);

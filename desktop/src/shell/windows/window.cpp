@@ -27,6 +27,7 @@ Window::~Window() {
 }
 
 LRESULT Window::dispatch(HWND handle, UINT kind, WPARAM word, LPARAM data) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the window's data is the address set above.
   if (const auto* window = reinterpret_cast<Window*>(GetWindowLongPtrW(handle, GWLP_USERDATA))) {
     if (const auto result = window->handler_({kind, word, data})) return *result;
   }
@@ -35,8 +36,8 @@ LRESULT Window::dispatch(HWND handle, UINT kind, WPARAM word, LPARAM data) {
 
 HICON load_icon(IconSize size) {
   const int pixels = GetSystemMetrics(size == IconSize::Small ? SM_CXSMICON : SM_CXICON);
-  const HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), IDI_APPLICATION, IMAGE_ICON, pixels,
-                                 pixels, LR_DEFAULTCOLOR);
+  HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), IDI_APPLICATION, IMAGE_ICON, pixels, pixels,
+                           LR_DEFAULTCOLOR);
   if (!icon) {
     log_warn("app", "failed to load the default window icon from the application icon resource: " +
                         fail_with_last_error().error().message());

@@ -18,6 +18,7 @@ struct Message {
 
   template <class Record>
   [[nodiscard]] Record& record() const {
+    // NOLINTNEXTLINE(performance-no-int-to-ptr): such a message's data is the record's address.
     return *reinterpret_cast<Record*>(data);
   }
 };

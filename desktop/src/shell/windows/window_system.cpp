@@ -44,6 +44,9 @@ class Win32WindowSystem final : public WindowSystem {
     return true;
   }
 
+  // NOLINTBEGIN(bugprone-unchecked-optional-access): the hub is there from a successful claim
+  // on, which comes before all else, and the main window throughout `run`, where the rest is
+  // called.
   Result<void, std::string> run(const WindowOptions& options, const Page& page,
                                 WindowEvents& events) override {
     main_window_.emplace(page, options.data_folder, events,
@@ -87,6 +90,7 @@ class Win32WindowSystem final : public WindowSystem {
   void choose_path(const std::optional<FileFilter>& filter, PathChosen chosen) override {
     show_path_dialog(main_window_->handle(), filter, std::move(chosen));
   }
+  // NOLINTEND(bugprone-unchecked-optional-access)
 
  private:
   void turn_until_quit() {
