@@ -75,7 +75,8 @@ async function start({ connector, gateway, nginx }: Stage): Promise<Row> {
   const [ours, theirs] = await medians(9, async () => {
     await Promise.all([connector.close(), nginx.stop()]);
     const serveFirst = async () => {
-      const client = (await connector.start()).gateway(gateway.credentials);
+      const started = await connector.start({ duringImageCheck: true });
+      const client = started.gateway(gateway.credentials);
       assert.equal((await client.send('/api/version')).status, 200);
     };
     return [await timed(serveFirst), await timed(() => nginx.start())];

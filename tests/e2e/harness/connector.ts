@@ -15,6 +15,11 @@ export interface DriverOptions {
   env?: Record<string, string>;
 }
 
+export interface StartOptions {
+  /** Returns as soon as the gateway listens. */
+  duringImageCheck?: boolean;
+}
+
 export interface DriverEvent {
   event: string;
   payload: unknown;
@@ -78,8 +83,12 @@ export class Connector {
     return this.child?.pid ?? 0;
   }
 
-  /** Also after `stop` or `kill`. A failed start throws an error whose message is its code. */
-  async start(): Promise<this> {
+  /**
+   * Also after `stop` or `kill`. A failed start throws an error whose message is its code. Unless
+   * told otherwise, it waits out the image check that follows every start, since that holds back
+   * background chat.
+   */
+  async start({ duringImageCheck = false }: StartOptions = {}): Promise<this> {
     const args = ['--home', targetPath(this.home.dir), ...(this.options.args ?? [])];
     const child = spawn(...commandLine('connector-driver', args), {
       env: { ...process.env, ...this.options.env },
@@ -101,7 +110,16 @@ export class Connector {
     const { ready, port, code } = await this.answerTo(0);
     if (!ready) throw new Error(String(code));
     this.port = Number(port);
+    if (!duringImageCheck) await this.imageChecked();
     return this;
+  }
+
+  /** The window's image status, once the check that follows every start has ended. */
+  imageChecked<Status extends { state: string }>(): Promise<Status> {
+    return waitFor(async () => {
+      const status = await this.command<Status>('image_local_status');
+      return status.state !== 'checking' && status;
+    }, 'the image check');
   }
 
   /** Gives the result, or throws a `CommandError`. */
@@ -155,9 +173,9 @@ export class Connector {
     await this.exitStatus;
   }
 
-  async restart(): Promise<this> {
+  async restart(options?: StartOptions): Promise<this> {
     await this.close();
-    return this.start();
+    return this.start(options);
   }
 
   /** Stops a running connector, and throws unless it ends well: a sanitizer's verdict counts. */

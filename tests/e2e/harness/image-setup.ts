@@ -4,7 +4,6 @@ import type { Grant, Job } from '../../peers/image-client.ts';
 import { writeWeightFile, type WeightOptions, type WeightRole } from '../../peers/weight-files.ts';
 import type { Connector } from './connector.ts';
 import { targetPath } from './target.ts';
-import { waitFor } from './wait.ts';
 
 export type Recipe = 'checkpoint' | 'z-image';
 
@@ -53,10 +52,7 @@ export class ImageSetup {
 
   /** The status, once the check that follows every start has ended. */
   checked(): Promise<ImageStatus> {
-    return waitFor(async () => {
-      const status = await this.status();
-      return status.state !== 'checking' && status;
-    }, 'the image check');
+    return this.connector.imageChecked<ImageStatus>();
   }
 
   preview(model: Model, args = {}): Promise<ApprovalPreview> {

@@ -95,7 +95,7 @@ describe('hashing a huge weight file', () => {
   test('after a start holds up only image work and background chat', async () => {
     const { comfy, connector, images, ollama, setup, site } = await startImageConnector();
     installModel(comfy, 'z-image', { extraBytes });
-    await connector.restart();
+    await connector.restart({ duringImageCheck: true });
     const gateway = connector.gateway(site);
 
     expect(await setup.status()).toMatchObject({ state: 'checking' });
