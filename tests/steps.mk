@@ -40,6 +40,8 @@ ifeq ($(MAKECMDGOALS),all)
 setup-tools: setup-wordpress
 build-windows: build-linux
 build-sanitize: build-windows
+# The window's tests wait for a display under Wine; they run once the other Wine steps are done.
+desktop-windows: unit-windows e2e-windows
 endif
 
 # Testing.
