@@ -51,24 +51,30 @@ TEST_F(WeightSearch, LooksInTheUsualPlacesAndSuggestsRoles) {
     put(unseen);
   }
   put("models/tiny.safetensors", 31);
-  // Holes, which take no room on the disk.
-  for (const auto& [name, bytes] : {std::pair{"models/largest.safetensors", 64ULL << 30},
-                                    std::pair{"models/too-large.safetensors", (64ULL << 30) + 1}}) {
-    put(name);
-    std::filesystem::resize_file(home / name, bytes);
-  }
 
   const WeightDiscovery found = search();
-  EXPECT_THAT(lines(found),
-              ElementsAre("~/Downloads/My-Comfy_portable/unet ae.safetensors vae suggested",
-                          "~/Documents/ComfyUI/unet/VAE/mine decoder.safetensors vae",
-                          "~/models/1/2/3/4/5/6/7/8 deep.safetensors other",
-                          "~/ here.SAFETENSORS other", "~/models largest.safetensors other",
-                          "~/ComfyUI/models/checkpoints sd15.safetensors checkpoint",
-                          "~/models/Output sd15.safetensors other"));
+  EXPECT_THAT(
+      lines(found),
+      ElementsAre("~/Downloads/My-Comfy_portable/unet ae.safetensors vae suggested",
+                  "~/Documents/ComfyUI/unet/VAE/mine decoder.safetensors vae",
+                  "~/models/1/2/3/4/5/6/7/8 deep.safetensors other", "~/ here.SAFETENSORS other",
+                  "~/ComfyUI/models/checkpoints sd15.safetensors checkpoint",
+                  "~/models/Output sd15.safetensors other"));
   EXPECT_EQ(found.roots, 5);
   EXPECT_EQ(found.unreadable, 0);
   EXPECT_FALSE(found.limited);
+}
+
+TEST_F(WeightSearch, ListsAFileOf64GiBButNoneLarger) {
+  // Holes, which take no room on the disk, where the system can make them.
+  for (const auto& [name, bytes] : {std::pair{"largest.safetensors", 64ULL << 30},
+                                    std::pair{"too-large.safetensors", (64ULL << 30) + 1}}) {
+    put(name);
+    std::error_code failed;
+    std::filesystem::resize_file(home / name, bytes, failed);
+    if (failed) GTEST_SKIP() << "This system makes no file of 64 GiB with holes";
+  }
+  EXPECT_THAT(lines(search()), ElementsAre("~/ largest.safetensors other"));
 }
 
 TEST_F(WeightSearch, AddsAChosenFolderAndReportsEachFileOnce) {
