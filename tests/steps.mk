@@ -4,6 +4,8 @@
 # To add a step, give it a rule whose recipe is `$(step) COMMAND`, and name it under `all`.
 
 step = @scripts/step $@
+# Each of these runs in a few minutes at the most; a test runner that has hung is run once more.
+runner_step = @STEP_HANG_SECONDS=300 scripts/step $@
 
 all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-windows windows-programs
 all: desktop-linux desktop-windows fuzz-seeds demo
@@ -49,7 +51,7 @@ endif
 style: setup-tools setup-node
 	$(step) scripts/lint quick
 page: setup-tools setup-node
-	$(step) npm run test:page
+	$(runner_step) npm run test:page
 unit-linux: build-linux
 	$(step) scripts/run-unit-tests linux
 unit-sanitize: build-sanitize
@@ -59,14 +61,14 @@ fuzz-seeds: build-sanitize
 unit-windows: build-windows setup-wine
 	$(step) scripts/with-wine scripts/run-unit-tests windows
 e2e-linux: build-linux setup-tools setup-wordpress
-	$(step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
+	$(runner_step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
 e2e-windows: build-windows setup-wine setup-wordpress
-	$(step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
+	$(runner_step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
 desktop-linux: build-linux setup-tools
-	$(step) env BRISAL_TARGET=linux npm run test:desktop -- --reporter=verbose desktop/linux
+	$(runner_step) env BRISAL_TARGET=linux npm run test:desktop -- --reporter=verbose desktop/linux
 # A Wine of its own, since it needs a display and installs things.
 desktop-windows: build-windows
-	$(step) env BRISAL_TARGET=windows BRISAL_WINE_PREFIX=$(CURDIR)/build/wine-desktop \
+	$(runner_step) env BRISAL_TARGET=windows BRISAL_WINE_PREFIX=$(CURDIR)/build/wine-desktop \
 	  xvfb-run --auto-servernum scripts/with-wine npm run test:desktop -- --reporter=verbose desktop/windows
 demo: build-linux
 	$(step) npm run --silent demo
