@@ -28,7 +28,8 @@ struct Rule {
         passes(pass_count) {
     // A pattern that does not compile matches nothing, and every secret would pass unredacted.
     if (!pattern.ok()) {
-      std::fputs("gültiges Redaktionsmuster\n", stderr);
+      // Nothing is left to report a failed write to.
+      (void)std::fputs("gültiges Redaktionsmuster\n", stderr);
       std::abort();
     }
   }
