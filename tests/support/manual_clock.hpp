@@ -14,13 +14,17 @@ class ManualClock final : public Clock {
 
   Instant now() const override { return Instant(24h) + elapsed_.load(); }
   WallTime wall() const override {
-    return wall_start_ + std::chrono::duration_cast<WallTime::duration>(elapsed_.load());
+    return wall_start_ + wall_step_.load() +
+           std::chrono::duration_cast<WallTime::duration>(elapsed_.load());
   }
 
   void advance(Duration step) { elapsed_ = elapsed_.load() + step; }
+  /// Sets the wall clock forward or back, as its owner may, while monotonic time stands still.
+  void step_wall(std::chrono::seconds step) { wall_step_ = wall_step_.load() + step; }
 
  private:
   WallTime wall_start_;
+  std::atomic<std::chrono::microseconds> wall_step_{std::chrono::microseconds::zero()};
   std::atomic<Duration> elapsed_{Duration::zero()};
 };
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <list>
 #include <string>
 #include <string_view>
@@ -25,10 +26,15 @@ class ReplayCache {
   struct Entry {
     std::string rid;
     Instant expiry;
+    std::int64_t ts;
   };
+
+  void forget_expired(Instant now, std::int64_t site_now);
 
   const Clock& clock_;
   std::int64_t clock_offset_ = 0;
+  /// No stamp at or below this is let through: a request id above it may have been forgotten.
+  std::int64_t forgotten_up_to_ = std::numeric_limits<std::int64_t>::min();
   std::list<Entry> by_expiry_;
   std::unordered_map<std::string_view, std::list<Entry>::iterator> by_rid_;
 };

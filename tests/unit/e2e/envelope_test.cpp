@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/core.h>
+
+#include <array>
 #include <set>
 
 #include "base/encoding.hpp"
@@ -170,6 +173,33 @@ TEST_F(Replay, EachRepeatProlongsTheRefusal) {
   EXPECT_FALSE(admit("repeated"));
   clock.advance(601s);
   EXPECT_TRUE(admit("repeated"));
+}
+
+// A request recorded earlier stays refused when the PC's clock or the site's offset steps back,
+// whether or not its 601 s had run out and a later request had pruned it before the step.
+TEST(ReplayClock, NoRequestPassesTwiceWhenTheClockStepsBack) {
+  using StepBack = void (*)(ManualClock&, ReplayCache&);
+  constexpr std::array<std::pair<std::string_view, StepBack>, 2> steps{{
+      {"the PC's clock", [](ManualClock& clock, ReplayCache&) { clock.step_wall(-700s); }},
+      {"the site's offset",
+       [](ManualClock&, ReplayCache& cache) { cache.set_site_clock_offset(-700); }},
+  }};
+  for (const auto& [what, step_back] : steps) {
+    for (const bool pruned_first : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}, pruned first: {}", what, pruned_first));
+      ManualClock clock;
+      ReplayCache cache{clock};
+      const std::int64_t sealed = clock.now_unix();
+      ASSERT_TRUE(cache.admit("recorded", sealed));
+      clock.advance(700s);
+      if (pruned_first) ASSERT_TRUE(cache.admit("pruning", clock.now_unix()));
+      step_back(clock, cache);
+
+      EXPECT_FALSE(cache.admit("recorded", sealed));
+      // The site's own requests after the step still pass.
+      EXPECT_TRUE(cache.admit("new", sealed + 1));
+    }
+  }
 }
 
 TEST_F(Replay, AFullCacheRefusesRatherThanForgets) {
