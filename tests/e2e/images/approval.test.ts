@@ -42,6 +42,18 @@ test('weight files are chosen in a dialog, or found by a search', async () => {
   });
 });
 
+/** The same weight file, with "dtype" twice in its first tensor. */
+function withRepeatedDtype(file: Buffer): Buffer {
+  const length = Number(file.readBigUInt64LE(0));
+  const header = file
+    .subarray(8, 8 + length)
+    .toString()
+    .replace(/"dtype":("\w+")/, '"dtype":$1,"dtype":$1');
+  const prefix = Buffer.alloc(8);
+  prefix.writeBigUInt64LE(BigInt(Buffer.byteLength(header)));
+  return Buffer.concat([prefix, Buffer.from(header), file.subarray(8 + length)]);
+}
+
 describe('a preview', () => {
   test('names the argument or the file that it refuses, and writes nothing', async () => {
     const { comfy, home, setup } = await startBesideComfy();
@@ -51,6 +63,8 @@ describe('a preview', () => {
     fs.truncateSync(localPath(truncated), 4096);
     const garbled = home.path('garbled.safetensors');
     fs.writeFileSync(garbled, fs.readFileSync(localPath(vae)).fill('[', 8, 200));
+    const repeated = home.path('repeated.safetensors');
+    fs.writeFileSync(repeated, withRepeatedDtype(fs.readFileSync(localPath(vae))));
     const badFile = (stage: string) => failedCheck({ stage, reason: 'invalid' });
 
     const cases: [object, object][] = [
@@ -62,6 +76,7 @@ describe('a preview', () => {
       [{ path: truncated, zImage: null }, badFile('file_checkpoint')],
       [{ zImage: { encoder: vae, vae } }, badFile('file_text_encoder')],
       [{ zImage: { encoder, vae: targetPath(garbled) } }, badFile('file_vae')],
+      [{ zImage: { encoder, vae: targetPath(repeated) } }, badFile('file_vae')],
     ];
     for (const [args, error] of cases) {
       expect(await refusal(setup.preview(model, args)), JSON.stringify(args)).toMatchObject(error);

@@ -65,6 +65,30 @@ TEST(SafetensorsHeader, EveryTensorMustFillItsOwnShareOfTheData) {
   }
 }
 
+TEST(SafetensorsHeader, RefusesARepeatedMemberButLeavesTheMetadataAlone) {
+  // As above, "x" lies behind the two tensors of a VAE.
+  const WeightLayout layout = weight_layout("vae");
+  const std::string vae = write_json(layout.header).substr(1);
+  const std::string extra = R"("dtype":"F32","shape":[],"data_offsets":[77184,77188])";
+  const struct {
+    std::string members;
+    bool valid;
+  } cases[] = {
+      {R"("x":{)" + extra + "},", true},
+      {R"("x":{"dtype":"F32",)" + extra + "},", false},
+      {R"("x":{)" + extra + R"(,"data_offsets":[77184,77188]},)", false},
+      {R"("x":{)" + extra + R"(},"x":{)" + extra + "},", false},
+      {R"("__metadata__":{},"__metadata__":{},"x":{)" + extra + "},", false},
+      {R"("__metadata__":{"a":"1","a":"2"},"x":{)" + extra + "},", true},
+  };
+  for (const auto& [members, valid] : cases) {
+    EXPECT_EQ(
+        check_safetensors_header("{" + members + vae, layout.data_length + 4, Vae).has_value(),
+        valid)
+        << members;
+  }
+}
+
 TEST(SafetensorsHeader, LimitsTheNamesAndTheNumberOfMembers) {
   WeightLayout layout = weight_layout("vae");
   layout.add(std::string(512, 'n'), {1});

@@ -123,7 +123,8 @@ bool has_landmarks(const Json& header, ImageWeightRole role) {
 
 ImageResult<> check_safetensors_header(std::string_view header, std::uint64_t data_length,
                                        ImageWeightRole role) {
-  const auto json = parse_json(header);
+  // A repeat shows as an extra member that no tensor entry, nor the tensor itself, passes.
+  const auto json = detail::parse_marking_repeats(header);
   const JsonObject* members = json ? json->if_object() : nullptr;
   const bool valid = json && members && members->size() <= max_header_members &&
                      tensors_tile_data(*members, data_length) && has_landmarks(*json, role);
