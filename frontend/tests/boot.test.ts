@@ -17,6 +17,19 @@ test("shows each phase in the web view's language, then the home view in the con
   expect(shell.sent('begin_startup')).toHaveLength(1);
 });
 
+test('the start-up view fills the window without scrolling it', async () => {
+  const shell = new ScriptedShell({}, { startup_status: { state: 'loading', phase: 'images' } });
+  const page = await open({ shell });
+  await page.waitForSelector('.startup-view');
+  const heights = () => {
+    const { clientHeight, scrollHeight } = document.documentElement;
+    const view = document.querySelector('.startup-view')!.getBoundingClientRect().height;
+    return { clientHeight, scrollHeight, view };
+  };
+  const { clientHeight, scrollHeight, view } = await page.evaluate(heights);
+  expect({ scrollHeight, view }).toEqual({ scrollHeight: clientHeight, view: clientHeight });
+});
+
 test('a failed start offers to restart or to quit', async () => {
   const shell = new ScriptedShell({}, { startup_status: { state: 'failed', code: 'x' } });
   const page = await open({ shell });
