@@ -24,7 +24,7 @@ class ManualClock final : public Clock {
 
  private:
   WallTime wall_start_;
-  std::atomic<std::chrono::microseconds> wall_step_{std::chrono::microseconds::zero()};
+  std::atomic<std::chrono::seconds> wall_step_{std::chrono::seconds::zero()};
   std::atomic<Duration> elapsed_{Duration::zero()};
 };
 

@@ -12,12 +12,14 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr int microsecond_digits = 6;
+constexpr int nanosecond_digits = 9;
+constexpr year first_year(1678);
+constexpr year last_year(2261);
 
 class SystemClock final : public Clock {
  public:
   Instant now() const override { return steady_clock::now(); }
-  WallTime wall() const override { return floor<microseconds>(std::chrono::system_clock::now()); }
+  WallTime wall() const override { return floor<nanoseconds>(std::chrono::system_clock::now()); }
 };
 
 }  // namespace
@@ -38,8 +40,8 @@ const Clock& system_clock() {
 std::string format_rfc3339(WallTime time, int fraction_digits) {
   const year_month_day date(floor<days>(time));
   const hh_mm_ss of_day(time - floor<days>(time));
-  std::string fraction = fmt::format(".{:06}", of_day.subseconds().count());
-  fraction.resize(fraction_digits > 0 ? 1 + std::min(fraction_digits, microsecond_digits) : 0);
+  std::string fraction = fmt::format(".{:09}", of_day.subseconds().count());
+  fraction.resize(fraction_digits > 0 ? 1 + std::min(fraction_digits, nanosecond_digits) : 0);
   return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}Z", static_cast<int>(date.year()),
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                      of_day.hours().count(), of_day.minutes().count(), of_day.seconds().count(),
@@ -64,14 +66,14 @@ std::optional<WallTime> parse_rfc3339(std::string_view text) {
     return std::nullopt;
   }
   const year_month_day date = year(y) / mo / d;
-  if (!date.ok()) return std::nullopt;
+  if (!date.ok() || date.year() < first_year || date.year() > last_year) return std::nullopt;
 
   const auto number = [](std::string_view digits) {
     return parse_integer<int>(digits).value_or(0);
   };
-  fraction.resize(microsecond_digits, '0');
+  fraction.resize(nanosecond_digits, '0');
   const minutes zone = hours(number(zone_hours)) + minutes(number(zone_minutes));
-  return sys_days(date) + hours(h) + minutes(mi) + seconds(s) + microseconds(number(fraction)) -
+  return sys_days(date) + hours(h) + minutes(mi) + seconds(s) + nanoseconds(number(fraction)) -
          (zone_sign == "-" ? -zone : zone);
 }
 

@@ -13,7 +13,8 @@ using namespace std::chrono_literals;
 
 using Duration = std::chrono::steady_clock::duration;
 using Instant = std::chrono::steady_clock::time_point;
-using WallTime = std::chrono::sys_time<std::chrono::microseconds>;
+/// To the nanosecond, which spans the years 1678 to 2261.
+using WallTime = std::chrono::sys_time<std::chrono::nanoseconds>;
 
 inline constexpr Instant never = Instant::max();
 
@@ -36,8 +37,9 @@ class Clock {
 
 [[nodiscard]] const Clock& system_clock();
 
-/// In UTC, with the suffix "Z" and up to six digits of the second's fraction.
+/// In UTC, with the suffix "Z" and up to nine digits of the second's fraction.
 [[nodiscard]] std::string format_rfc3339(WallTime time, int fraction_digits = 0);
+/// Nothing for a year that `WallTime` cannot hold.
 [[nodiscard]] std::optional<WallTime> parse_rfc3339(std::string_view text);
 
 }  // namespace brisal_connector_core

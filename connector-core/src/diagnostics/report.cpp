@@ -18,12 +18,9 @@ constexpr std::size_t max_log_lines = 500;
 // Each section names its members one by one, so that a new field of the status or the configuration
 // does not reach a report unless somebody decides so.
 
-/// Empty for a year that has no four digits.
+/// Every year that `WallTime` holds has four digits, so the time can always be written.
 std::string exact_time(WallTime time) {
-  const std::chrono::year year =
-      std::chrono::year_month_day(std::chrono::floor<std::chrono::days>(time)).year();
-  if (year < std::chrono::year(0) || year > std::chrono::year(9999)) return "";
-  std::string text = format_rfc3339(time, 6);
+  std::string text = format_rfc3339(time, 9);
   text.erase(text.find_last_not_of("0Z") + 1);
   if (text.ends_with('.')) text.pop_back();
   return text + 'Z';

@@ -37,13 +37,10 @@ TEST(DiagnosticsReport, TellsOnlyTheExactDefaultOllamaAddressAsDefault) {
 }
 
 TEST(DiagnosticsReport, IsStampedWithoutTrailingZeros) {
-  for (const char* stamp :
-       {"2026-01-02T03:00:00Z", "2026-01-02T03:04:50.5Z", "2026-01-02T03:04:05.000001Z"}) {
+  for (const char* stamp : {"2026-01-02T03:00:00Z", "2026-01-02T03:04:50.5Z",
+                            "2026-01-02T03:04:05.000001Z", "2026-01-02T03:04:05.000000001Z",
+                            "1678-01-01T00:00:00.123456789Z", "2261-12-31T23:59:59.99999999Z"}) {
     EXPECT_EQ(build_diagnostics_report({.time = time_of(stamp)}).at("generated_at"), stamp);
-  }
-  for (const std::chrono::year year : {std::chrono::year(-1), std::chrono::year(10000)}) {
-    const WallTime time = std::chrono::sys_days(year / 1 / 1);
-    EXPECT_EQ(build_diagnostics_report({.time = time}).at("generated_at"), "") << int(year);
   }
   EXPECT_EQ(diagnostics_file_name(time_of("2026-01-02T03:04:05.9Z")),
             "brisal-ai-connector-diagnose-20260102-030405.json");
