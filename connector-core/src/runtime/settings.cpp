@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "base/log.hpp"
 #include "base/text.hpp"
@@ -22,14 +23,21 @@ Task<ConfigResult> change_and_tell_site(ConnectorRuntime& runtime,
   co_return saved;
 }
 
-Task<ModeResult> save_connection_mode(ConnectorRuntime& runtime,
-                                      std::optional<CustomTunnelConfig> custom) {
-  if (!co_await runtime.config.change([&](Config& config) { config.custom_tunnel = custom; })) {
-    co_return fail(CustomTunnelError::SecretStoreFailed);
-  }
-  const auto mode = custom ? ConnectionMode::Custom : ConnectionMode::Cloud;
+Task<bool> save_custom_tunnel(ConnectorRuntime& runtime, std::optional<CustomTunnelConfig> custom) {
+  const auto saved =
+      co_await runtime.config.change([&](Config& config) { config.custom_tunnel = custom; });
+  co_return saved.has_value();
+}
+
+/// Gives the own tunnel's token back the state that it had before a change.
+Task<SecretResult<>> restore_custom_token(SecretStore& secrets, std::optional<SecretText> token) {
+  const SecretKey key = SecretKey::custom_tunnel_token();
+  if (!token) co_return co_await delete_secrets(secrets, {key});
+  co_return co_await store_secrets(secrets, {{key, std::move(*token)}});
+}
+
+void log_connection_mode(ConnectionMode mode) {
   log_info("tunnel", "connection mode changed", {{"mode", enum_name(mode)}});
-  co_return {};
 }
 
 }  // namespace
@@ -78,20 +86,38 @@ Task<ModeResult> use_custom_tunnel(ConnectorRuntime& runtime, std::string hostna
   const auto tunnel_id = check_custom_tunnel_token(token);
   if (!tunnel_id) co_return fail(tunnel_id);
 
-  if (!co_await store_secrets(*runtime.options.secrets,
-                              {{SecretKey::custom_tunnel_token(), trim(token)}})) {
+  SecretStore& secrets = *runtime.options.secrets;
+  const SecretKey key = SecretKey::custom_tunnel_token();
+  auto old_token = co_await read_secret(secrets, key);
+  if (!old_token || !co_await store_secrets(secrets, {{key, trim(token)}})) {
     co_return fail(CustomTunnelError::SecretStoreFailed);
   }
-  co_return co_await save_connection_mode(runtime, CustomTunnelConfig{checked->name, *tunnel_id});
+  if (!co_await save_custom_tunnel(runtime, CustomTunnelConfig{checked->name, *tunnel_id})) {
+    // The settings still name the earlier tunnel, which the next pairing would run with this token.
+    std::ignore = co_await restore_custom_token(secrets, std::move(*old_token));
+    co_return fail(CustomTunnelError::SecretStoreFailed);
+  }
+  log_connection_mode(ConnectionMode::Custom);
+  co_return {};
 }
 
 Task<ModeResult> use_brisalconnect_cloud(ConnectorRuntime& runtime) {
   const auto connection = co_await runtime.connection_lock.lock();
   if (runtime.config->paired_site()) co_return fail(CustomTunnelError::AlreadyPaired);
-  if (!co_await delete_secrets(*runtime.options.secrets, {SecretKey::custom_tunnel_token()})) {
+
+  // The token goes only once the settings no longer name its tunnel: a token left over in cloud
+  // mode does no harm, an own tunnel without its token cannot be paired.
+  const auto chosen = runtime.config->custom_tunnel;
+  if (!co_await save_custom_tunnel(runtime, std::nullopt)) {
     co_return fail(CustomTunnelError::SecretStoreFailed);
   }
-  co_return co_await save_connection_mode(runtime, std::nullopt);
+  if (!co_await delete_secrets(*runtime.options.secrets, {SecretKey::custom_tunnel_token()})) {
+    // A refused switch leaves the own tunnel chosen, with the token that it still has.
+    std::ignore = co_await save_custom_tunnel(runtime, chosen);
+    co_return fail(CustomTunnelError::SecretStoreFailed);
+  }
+  log_connection_mode(ConnectionMode::Cloud);
+  co_return {};
 }
 
 }  // namespace brisal_connector_core

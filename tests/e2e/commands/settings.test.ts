@@ -105,6 +105,29 @@ test('the own tunnel is chosen and dropped, its token only ever in the secret st
   expect(home.logLines('connection mode changed')).toHaveLength(2);
 });
 
+test('a connection mode that cannot be saved leaves the settings and the secrets as they were', async () => {
+  const connector = await startConnector();
+  const { home } = connector;
+  const state = async () => ({
+    connection: (await connector.command<Status>('get_status')).connection,
+    secrets: home.secrets,
+  });
+  const other = { hostname: 'other.example.com', token: newTunnelToken() };
+  const changes: [string, object?][] = [['use_custom_tunnel', other], ['use_brisalconnect_cloud']];
+
+  // Once from cloud mode without a token, once from an own tunnel with one.
+  for (const chosen of [undefined, { hostname: 'ai.example.com', token: newTunnelToken() }]) {
+    if (chosen) await connector.command('use_custom_tunnel', chosen);
+    const before = await state();
+    for (const [command, args] of changes) {
+      const clear = home.obstruct('config.json');
+      expect((await connector.refusal(command, args)).code).toBe('secret_store');
+      clear();
+      expect(await state(), command).toEqual(before);
+    }
+  }
+});
+
 test('the connection mode is fixed while a site is paired', async () => {
   const { connector } = await startPairedConnector();
   const unchecked = { hostname: '', token: '' };
