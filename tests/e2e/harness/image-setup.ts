@@ -80,9 +80,9 @@ export class ImageSetup {
     return (await this.maintenance()).jobs.find(({ job }) => job.id === id)?.job.state;
   }
 
-  /** Acknowledges the action, for the store as it is now. */
-  async maintain(action: string, job?: Job, args = {}): Promise<null> {
-    const { revision } = await this.maintenance();
+  /** Acknowledges the action, for the store as it is now unless `args` name another revision. */
+  async maintain(action: string, job?: Job, args: { revision?: string } = {}): Promise<null> {
+    const { revision } = 'revision' in args ? args : await this.maintenance();
     const request = { revision, action, id: job?.id ?? '', acknowledged: true, ...args };
     return this.connector.command('maintain_images', request);
   }

@@ -218,3 +218,17 @@ test('a store under a foreign marker is taken over only as the user has seen it'
   expect((await images.download(manifest)).equals(png)).toBe(true);
   await images.order();
 });
+
+test('a journal that is no longer ours is named as such, not as an outdated view', async () => {
+  const { home, images, setup } = await startImageConnector();
+  const job = await images.accept();
+  const { revision } = await setup.maintenance();
+  home.write('images/journal/.owner', randomUUID());
+
+  const journalInvalid = { code: 'image_journal_invalid' };
+  expect(await refusal(setup.maintenance())).toMatchObject(journalInvalid);
+  for (const action of ['cleanup', 'poll', 'cancel']) {
+    const refused = await refusal(setup.maintain(action, job, { revision }));
+    expect(refused, action).toMatchObject(journalInvalid);
+  }
+});

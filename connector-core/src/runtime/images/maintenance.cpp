@@ -79,7 +79,9 @@ Task<ImageResult<>> recover(ConnectorRuntime& runtime, std::string reviewed_fing
 
 Task<ImageResult<>> maintain(ImageStore& store, const MaintenanceRequest& request,
                              UnixSeconds now) {
-  if (co_await store.journal_digest() != request.revision) co_return fail(JobConflict);
+  const auto revision = co_await store.journal_digest();
+  if (!revision) co_return fail(revision);
+  if (*revision != request.revision) co_return fail(JobConflict);
   if (request.action == "cleanup") {
     const auto swept = co_await store.sweep_image_journal(now);
     if (!swept) co_return fail(swept);
