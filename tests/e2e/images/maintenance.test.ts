@@ -2,12 +2,14 @@
 import { randomUUID } from 'node:crypto';
 import fs from 'node:fs';
 import { describe, expect, test } from 'vitest';
+import { sendJson, type Responder } from '../../peers/http.ts';
 import { failedCheck, startImageConnector, touch } from '../harness/images.ts';
 import { localPath, refusal } from '../harness/index.ts';
 
 const busy = { code: 'image_capacity_busy' };
 const conflict = { code: 'image_job_conflict' };
 const invalid = { code: 'image_input_invalid' };
+const unconfirmed = { code: 'image_backend_unconfirmed' };
 const unavailable = { code: 'image_job_unavailable' };
 
 test('an action must be acknowledged, known, and decided on the present state', async () => {
@@ -60,24 +62,64 @@ describe('a job that holds the machine', () => {
     await images.order();
   });
 
-  test('lets go of it once ComfyUI has reliably forgotten the prompt', async () => {
+  test.for(['unknown', 'cancel_requested'])(
+    'in %s is let go by the user once ComfyUI has forgotten its prompt, on any release',
+    async (uncertain) => {
+      const { comfy, images, setup } = await startImageConnector();
+      comfy.version = '0.41.2';
+      comfy.newPromptState = 'running';
+      let job = await images.start(await images.accept());
+      if (uncertain === 'cancel_requested') job = await images.cancel(job);
+      comfy.lastPrompt.state = 'forgotten';
+      comfy.newPromptState = 'success';
+
+      // The site's own poll and cancel keep it, and this release is sent no cancellation.
+      for (const ask of [images.poll, images.cancel]) {
+        expect(await ask.call(images, job)).toMatchObject({ state: uncertain });
+      }
+      expect(comfy.requests.filter(({ path }) => path.startsWith('/api/'))).toEqual([]);
+      await expect(images.order()).rejects.toThrow(busy.code);
+
+      await setup.maintain('poll', job);
+      expect((await setup.maintenance()).jobs).toContainEqual(
+        expect.objectContaining({ job: await images.view(job), holds_capacity: false }),
+      );
+      expect(await setup.jobState(job)).toBe('unknown');
+      await images.order();
+    },
+  );
+
+  test('is kept while ComfyUI does not plainly show that it has forgotten the prompt', async () => {
     const { comfy, images, setup } = await startImageConnector();
+    comfy.newPromptState = 'running';
     const job = await images.start(await images.accept());
-    comfy.lastPrompt.state = 'forgotten';
+    const prompt = comfy.lastPrompt;
+    prompt.state = 'forgotten';
+    const history = `/history/${prompt.id}`;
 
-    comfy.version = '0.41.2';
-    expect(await refusal(setup.maintain('poll', job))).toMatchObject({
-      code: 'image_backend_unconfirmed',
+    // A poll asks each twice: the first answer shows the prompt gone, the second, to make sure, not.
+    const secondLooks: [string, Responder][] = [
+      ['/queue', (response) => response.end('<html>')],
+      ['/queue', (response) => response.writeHead(503).end()],
+      [history, (response) => sendJson(response, { [randomUUID()]: {} })],
+      [history, (response) => sendJson(response, [])],
+    ];
+    for (const [path, answer] of secondLooks) {
+      comfy.script(path, comfy.ordinary, answer);
+      const refused = await refusal(setup.maintain('poll', job));
+      expect(refused, path).toMatchObject(unconfirmed);
+      expect((await setup.maintenance()).jobs[0]).toMatchObject({ holds_capacity: true });
+    }
+
+    // A prompt that ends while it is asked about is not taken for forgotten, nor is its picture.
+    comfy.script('/queue', (response, request) => {
+      prompt.state = 'success';
+      return comfy.ordinary(response, request);
     });
-    await expect(images.order()).rejects.toThrow(busy.code);
-
-    comfy.version = '0.42.0';
+    expect(await refusal(setup.maintain('poll', job))).toMatchObject(unconfirmed);
     await setup.maintain('poll', job);
-    expect((await setup.maintenance()).jobs).toContainEqual(
-      expect.objectContaining({ job: await images.view(job), holds_capacity: false }),
-    );
-    expect(await setup.jobState(job)).toBe('unknown');
-    await images.order();
+    expect(await setup.jobState(job)).toBe('ready');
+    await images.manifest(job);
   });
 
   test.for(['a garbled answer', 'a crash'])(

@@ -42,7 +42,7 @@ class ComfyClient {
   Task<ImageResult<QueuePlace>> queue_place(std::string_view prompt_id) const;
   /// The reply to "/queue", for the readers of "image_jobs/comfy/replies.hpp".
   Task<ImageResult<Json>> queue() const;
-  /// Whether it is the one release whose queue and targeted cancellation can be relied on.
+  /// Whether it is the one release whose targeted cancellation can be relied on.
   Task<bool> supports_cancel() const;
   /// Whether ComfyUI says that it cancelled the prompt.
   Task<ImageResult<bool>> cancel(std::string_view prompt_id) const;

@@ -21,14 +21,18 @@ Task<ImageResult<Job>> give_up_unconfirmed_job(ImageStore& store, Job job) {
   co_return co_await store.update_job(std::move(job));
 }
 
+/// ComfyUI moves a finished prompt from its queue into its history at once, so a prompt found in
+/// neither, asked in that order, was forgotten, as by a restart, and will never run.
 Task<ImageResult<Job>> settle_uncertain_job(ImageStore& store, Job job) {
-  if (!job.prompt_id || !co_await store.backend().supports_cancel()) {
-    co_return fail(BackendUnconfirmed);
-  }
+  if (!job.prompt_id) co_return fail(BackendUnconfirmed);
   const auto queue = co_await store.backend().queue();
   const auto queued = queue ? queue_holds(*queue, *job.prompt_id) : fail(queue);
   if (!queued) co_return fail(queued);
   if (*queued) co_return fail(CapacityBusy);
+  // It may have ended since it was first looked for; the next poll reads how.
+  const auto history = co_await store.backend().history(*job.prompt_id);
+  if (!history) co_return fail(history);
+  if (*history) co_return fail(BackendUnconfirmed);
   job.state = JobState::Unknown;
   job.execution_ended = true;
   co_return co_await store.update_job(std::move(job));
