@@ -2,7 +2,8 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { expect, test } from 'vitest';
-import { sendJson } from '../peers/http.ts';
+import { sendError, sendJson } from '../peers/http.ts';
+import { provisionPath } from '../peers/provisioning.ts';
 import { siteRoutes } from '../peers/site.ts';
 import { localPath, startTestbed } from './harness/index.ts';
 
@@ -57,3 +58,24 @@ test.each(['cloud', 'custom'] as const)(
     expect(secrets.filter((secret) => text.includes(secret))).toEqual([]);
   },
 );
+
+test('a secret in a refusal of the provisioning service reaches neither the log nor an export', async () => {
+  const bed = await startTestbed();
+  const { connector, home, provisioning } = bed;
+  // A tab or a quote sits beside each secret.
+  const refusals = [
+    { code: 'Authorization:\tBearer s3cr3tvalue99', secret: 's3cr3tvalue99' },
+    { code: 'token="abcdef123456"', secret: 'abcdef123456' },
+  ];
+  for (const { code } of refusals) {
+    provisioning.script(provisionPath, (response) => sendError(response, 403, code));
+    await expect(bed.pair()).rejects.toMatchObject({ error: { code: 'provisioning_failed' } });
+  }
+
+  const file = localPath(await connector.command<string>('export_diagnostics'));
+  const { logs } = JSON.parse(fs.readFileSync(file, 'utf8'));
+  const refused = home.logLines('provisioning failed');
+  expect(refused).toHaveLength(refusals.length);
+  expect(logs.filter((line: string) => line.includes('provisioning failed'))).toEqual(refused);
+  expect(refusals.filter(({ secret }) => home.log.includes(secret))).toEqual([]);
+});

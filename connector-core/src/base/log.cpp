@@ -38,7 +38,9 @@ struct Destination {
 
 Guarded<std::shared_ptr<const Destination>> destination;
 
-std::string field_text(std::string_view text) { return write_json(Json(text)); }
+// Redacted before it is escaped too: an escaped tab or quote beside a secret hides it from the
+// patterns that the whole line passes through.
+std::string field_text(std::string_view text) { return write_json(Json(redact_text(text))); }
 std::string field_text(Bare bare) { return std::string(bare.text); }
 std::string field_text(std::integral auto number) { return std::to_string(number); }
 

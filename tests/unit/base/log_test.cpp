@@ -32,8 +32,14 @@ TEST(Redact, RemovesEveryKindOfSecretAndNothingElse) {
 TEST(Log, WritesOneRedactedLineAnEvent) {
   std::vector<std::string> lines;
   set_log_output(LogFilter::standard(), [&](std::string_view line) { lines.emplace_back(line); });
+  // An escaped tab or quote beside a secret must not hide it.
   log_info("gateway", "request",
-           {{"route", "a\"\n"}, {"n", -2}, {"ok", true}, {"v", Bare{"1.0"}}, {"token", "abcdefg"}});
+           {{"route", "a\"\n"},
+            {"n", -2},
+            {"ok", true},
+            {"v", Bare{"1.0"}},
+            {"token", "abcdefg"},
+            {"why", "Bearer\ts3cr3tvalue99 token=\"abcdef\""}});
   log_debug("gateway", "too quiet");
   log_info("http", "too quiet");
   set_log_output(*LogFilter::parse("off"), nullptr);
@@ -41,7 +47,8 @@ TEST(Log, WritesOneRedactedLineAnEvent) {
   ASSERT_EQ(lines.size(), 1U);
   EXPECT_TRUE(parse_rfc3339(lines[0].substr(0, 27)));
   EXPECT_EQ(lines[0].substr(27),
-            "  INFO gateway: request route=\"a\\\"\\n\" n=-2 ok=true v=1.0 token=\"[REDACTED]\"\n");
+            "  INFO gateway: request route=\"a\\\"\\n\" n=-2 ok=true v=1.0 token=\"[REDACTED]\" "
+            "why=\"[REDACTED] token=\\\"[REDACTED]\\\"\"\n");
 }
 
 TEST(Log, TheMostSpecificDirectiveHolds) {
