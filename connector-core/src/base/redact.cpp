@@ -48,7 +48,8 @@ const auto& redaction_patterns() {
            R"((?i)(authorization[<space>]*[:=][<space>]*)(bearer|basic)?[<space>]*[^<space>,;]+)",
            R"(\1[REDACTED])"),
       Rule(Token, R"((?i)bearer[<space>]+[A-Za-z0-9._~+/\-]{8,}=*)", "[REDACTED]"),
-      Rule(Token, R"(eyJ[A-Za-z0-9_\-]{8,}(\.[A-Za-z0-9_\-]+)*)", "[REDACTED]"),
+      // Standard base64 too, as in a tunnel token: "+", "/" and at most two "=" of padding.
+      Rule(Token, R"(eyJ[A-Za-z0-9_\-+/]{8,}(\.[A-Za-z0-9_\-+/]+)*={0,2})", "[REDACTED]"),
       // A pairing code uses up the character after it, which its neighbour needs before it: the
       // second pass takes the codes that the first had to skip.
       Rule(Suspect, R"((^|[^A-Za-z0-9-])[A-HJKMNP-Z2-9]{4}-[A-HJKMNP-Z2-9]{4}($|[^A-Za-z0-9-]))",

@@ -16,6 +16,8 @@ TEST(Redact, RemovesEveryKindOfSecretAndNothingElse) {
       {"BEARER\u2003abcd.efg== x", "[REDACTED] x", true},
       {"bearer abcdefg", "bearer abcdefg", false},
       {"eyJhbGciOiJ9.e30.c2ln!", "[REDACTED]!", true},
+      {"eyJhIjoiMTIzNDU2Nzg5MCJ9+abc/defSECRETPART== x", "[REDACTED] x", true},
+      {"eyJhIjoiMTIzNDU2Nzg5MCJ9===b", "[REDACTED]=b", true},
       {"ABCD-2345 EFGH-6789\nJKMN-PQRS", "[REDACTED] [REDACTED]\n[REDACTED]", false},
       {"xABCD-2345 abcd-2345 ABCD-2345-", "xABCD-2345 abcd-2345 ABCD-2345-", false},
       {R"(my_token="abcdef" sig = a/b+c= code:12345)",
