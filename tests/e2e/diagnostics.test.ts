@@ -62,11 +62,12 @@ test.each(['cloud', 'custom'] as const)(
 test('a secret in a refusal of the provisioning service reaches neither the log nor an export', async () => {
   const bed = await startTestbed();
   const { connector, home, provisioning } = bed;
-  // A tab, a quote or a sign of standard base64 sits beside each secret.
+  // A tab, a quote, a sign of standard base64 or the cut to 64 characters sits beside a secret.
   const refusals = [
     { code: 'Authorization:\tBearer s3cr3tvalue99', secret: 's3cr3tvalue99' },
     { code: 'token="abcdef123456"', secret: 'abcdef123456' },
     { code: 'eyJhIjoiMTIzNDU2Nzg5MCJ9+abc/defSECRETPART==', secret: 'SECRETPART' },
+    { code: `${'x'.repeat(49)} Bearer k9PqR7sT2wXy`, secret: 'k9PqR7s' },
   ];
   for (const { code } of refusals) {
     provisioning.script(provisionPath, (response) => sendError(response, 403, code));

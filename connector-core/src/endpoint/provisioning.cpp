@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/encoding.hpp"
+#include "base/redact.hpp"
 #include "base/text.hpp"
 #include "endpoint/policy.hpp"
 #include "endpoint/remote_api.hpp"
@@ -51,7 +52,9 @@ auto failure(ProvisioningError::Kind kind) { return fail(ProvisioningError{kind}
 ProvisioningError rejection(const HttpResponse& reply) {
   const auto envelope = decode_json<ErrorEnvelope>(reply.body);
   return {.kind = Rejected,
-          .code = envelope ? std::string(first_chars(envelope->error.code, max_error_code_chars))
+          // Redacted before it is cut short, which could leave a token below a pattern's length.
+          .code = envelope ? std::string(first_chars(redact_text(envelope->error.code),
+                                                     max_error_code_chars))
                            : fmt::format("http_{}", reply.status),
           .status = reply.status};
 }

@@ -255,10 +255,11 @@ std::optional<PairingFailure> find_objection(const PairResponse& reply, const Ur
   return std::nullopt;
 }
 
-/// The configuration refuses to be saved with anything in its text that looks like a secret.
+/// The configuration refuses to be saved with anything in its text that looks like a secret. The
+/// whole name is tested too: cutting it short could leave a token below a pattern's length.
 std::string storable_name(std::string_view reported) {
   const std::string name(first_chars(reported, max_site_name_chars));
-  return looks_like_secret(name) || looks_like_secret(encode_json(name)) ? "" : name;
+  return looks_like_secret(reported) || looks_like_secret(encode_json(name)) ? "" : name;
 }
 
 SiteConfig site_record(const Url& site, const std::string& rest_base, const PairResponse& reply) {

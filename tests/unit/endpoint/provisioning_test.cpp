@@ -140,6 +140,8 @@ TEST_F(Provisioning, TellsTheKindsOfFailureApart) {
        fail(ProvisioningError{Rejected, "taken", 409})},
       {400, R"({"error":{"code":")" + long_code + R"(x"}})",
        fail(ProvisioningError{Rejected, long_code, 400})},
+      {401, R"({"error":{"code":")" + std::string(50, 'c') + R"( Bearer abcdefghij"}})",
+       fail(ProvisioningError{Rejected, std::string(50, 'c') + " [REDACTED]", 401})},
       {503, "<html>", fail(ProvisioningError{Rejected, "http_503", 503})},
       {410, "", fail(ProvisioningError{Rejected, "http_410", 410})},
       {404, "<html>", {}},

@@ -109,8 +109,10 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   EXPECT_EQ(claimed.provisioning.value().ticket.view(), "t");
   EXPECT_EQ((HeartbeatTiming{9999, 9999}.clamped()), (HeartbeatTiming{900, 3600}));
 
-  // The second looks like a secret only once its closing quote follows it in the file.
-  for (const std::string name : {"Bearer of-good-news", "Authorization:"}) {
+  // The second looks like a secret only once its closing quote follows it in the file, the third
+  // only before it is cut short.
+  for (const std::string& name : {std::string("Bearer of-good-news"), std::string("Authorization:"),
+                                  std::string(110, 'x') + " Bearer abcdefghij"}) {
     EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":")" + name + "\"}}"))->site.site_name,
               "");
   }
@@ -179,6 +181,11 @@ TEST_F(WordPress, CleansWhatTheSiteSaysBeforeItIsShown) {
   EXPECT_EQ(error.code, "a" + std::string(63, 'b'));
   EXPECT_EQ(error.message, "No use: [REDACTED]");
   EXPECT_EQ(error.retry_after, 30u);
+  // Redacted before the cut, and again where a dropped control character joins a token.
+  const SiteError cut(
+      ErrorBody{std::string(50, 'c') + " Bearer abcdefghij", "Bearer\x1b abcdefghij"});
+  EXPECT_EQ(cut.code, std::string(50, 'c') + " [REDACTED]");
+  EXPECT_EQ(cut.message, "[REDACTED]");
   EXPECT_EQ(SiteError(ErrorBody{"busy"}).message, "Die Website hat die Anfrage abgelehnt (busy).");
   EXPECT_EQ(claim_against(R"({"code":"provisioning_unavailable"})", 503).error().message,
             PairingError(PairingFailure::ProvisioningUnavailable).message);
