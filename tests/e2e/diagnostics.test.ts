@@ -78,6 +78,7 @@ test('a secret in a refusal of the provisioning service reaches neither the log 
   const { logs } = JSON.parse(fs.readFileSync(file, 'utf8'));
   const refused = home.logLines('provisioning failed');
   expect(refused).toHaveLength(refusals.length);
+  expect(home.logLines('reason="provisioning_rejected" service_error="')).toEqual(refused);
   expect(logs.filter((line: string) => line.includes('provisioning failed'))).toEqual(refused);
   expect(refusals.filter(({ secret }) => home.log.includes(secret))).toEqual([]);
 });

@@ -100,6 +100,16 @@ std::string ProvisioningError::message() const {
   std::unreachable();
 }
 
+std::string_view ProvisioningError::reason() const {
+  switch (kind) {
+    case NotConfigured: return "provisioning_not_configured";
+    case Unreachable: return "provisioning_unreachable";
+    case Rejected: return "provisioning_rejected";
+    case InvalidAnswer: return "provisioning_invalid_answer";
+  }
+  std::unreachable();
+}
+
 std::optional<Url> check_endpoint_url(std::string_view text,
                                       const std::vector<std::string>& zone_suffixes) {
   auto url = Url::parse(text);

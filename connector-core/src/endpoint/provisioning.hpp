@@ -44,6 +44,8 @@ struct ProvisioningError {
   std::uint16_t status = 0;
 
   [[nodiscard]] std::string message() const;
+  /// For the field `reason` of a log line; the service's own code goes into a field of its own.
+  [[nodiscard]] std::string_view reason() const;
   bool operator==(const ProvisioningError&) const = default;
 };
 

@@ -122,7 +122,8 @@ Task<PairingResult<>> Pairing::provision(const ProvisioningOrder& order) {
   const auto granted = co_await service.provision_connector(
       order.ticket, runtime_.gateway.bound_port, claimed_.site.endpoint_zone_suffixes);
   if (!granted) {
-    log_warn("pairing", "provisioning failed", {{"reason", granted.error().message()}});
+    log_warn("pairing", "provisioning failed",
+             {{"reason", granted.error().reason()}, {"service_error", granted.error().code}});
     co_return fail(PairingFailure::ProvisioningFailed);
   }
 

@@ -88,7 +88,10 @@ std::optional<Url> PublicEndpoint::trusted_service() const {
 Task<bool> PublicEndpoint::update_origin(const Url& service) const {
   const auto updated =
       co_await provisioning_client(service).update_origin(runtime_.gateway.bound_port);
-  if (!updated) log_warn("tunnel", "origin not updated", {{"reason", updated.error().message()}});
+  if (!updated) {
+    log_warn("tunnel", "origin not updated",
+             {{"reason", updated.error().reason()}, {"service_error", updated.error().code}});
+  }
   co_return updated.has_value();
 }
 

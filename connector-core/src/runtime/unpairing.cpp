@@ -5,6 +5,7 @@
 
 #include "base/build_settings.hpp"
 #include "base/log.hpp"
+#include "endpoint/provisioning.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/secrets.hpp"
 
@@ -20,6 +21,12 @@ bool has_cloud_tunnel(const Config& config) { return config.tunnel && !config.tu
 
 bool step_failed(std::string_view step, std::string_view reason) {
   log_warn("cleanup", "clean-up step failed", {{"step", step}, {"reason", reason}});
+  return false;
+}
+
+bool step_failed(std::string_view step, const ProvisioningError& error) {
+  log_warn("cleanup", "clean-up step failed",
+           {{"step", step}, {"reason", error.reason()}, {"service_error", error.code}});
   return false;
 }
 
@@ -43,7 +50,7 @@ Task<bool> delete_registration(ConnectorRuntime& runtime) {
                                                            : std::string(cloud_service_url));
   if (!service) co_return step_failed("provisioning_delete", "provisioning_not_configured");
   const auto deleted = co_await runtime.endpoint.provisioning_client(*service).delete_connector();
-  co_return deleted || step_failed("provisioning_delete", deleted.error().message());
+  co_return deleted || step_failed("provisioning_delete", deleted.error());
 }
 
 Task<bool> remove_secrets(ConnectorRuntime& runtime, const SiteConfig& site) {

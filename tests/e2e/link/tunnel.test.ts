@@ -82,6 +82,9 @@ test('the cloud learns of a new gateway port, and the tunnel does not wait for t
   provisioning.down = true;
   await connector.start();
   await bed.status((status) => status.tunnel.status === 'connected');
+  await waitFor(
+    () => home.logLines('origin not updated', 'reason="provisioning_unreachable"').length,
+  );
 
   provisioning.down = false;
   await expect.poll(() => registration.originPort).toBe(connector.port);

@@ -69,6 +69,8 @@ test('the connector finishes a clean-up by itself once its peers are back', asyn
 
   await expectNothingKept(bed);
   expect(site.link).toBeUndefined();
+  const step = 'step="provisioning_delete" reason="provisioning_unreachable" service_error=""';
+  expect(bed.home.logLines('clean-up step failed', step)).not.toEqual([]);
 });
 
 test("an old site's clean-up spares the tunnel of the site that was paired since", async () => {
