@@ -5,6 +5,7 @@ export default defineConfig({
   test: {
     root: import.meta.dirname,
     include: ['e2e/**/*.test.ts'],
+    setupFiles: ['e2e/harness/sanitizer-reports.ts'],
     // Tests wait for conditions, so these only bound a failure, on however slow a machine.
     testTimeout: 120_000,
     hookTimeout: 120_000,

@@ -3,10 +3,15 @@
 //
 // Its environment is cleared, so tests speak to it through its home folder. It adds a line to
 // "launches.jsonl" there, is not ready while "offline" exists, and exits at once while "crash"
-// does. A request for "/exit" ends it too.
+// does. A request for "/exit" ends it too. The reports of its sanitizers go there, to
+// "sanitizer-report.PID", since the options that would send them elsewhere are cleared with the
+// rest.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#if __has_feature(address_sanitizer)
+#include <sanitizer/common_interface_defs.h>
+#endif
 
 #include "base/clock.hpp"
 #include "base/event_loop.hpp"
@@ -77,6 +82,9 @@ Task<int> run(Launch launch) {
 
 int main(int argc, char** argv, char** environment) {
   using namespace brisal_connector_core;
+#if __has_feature(address_sanitizer)
+  __sanitizer_set_report_path(in_home("sanitizer-report").c_str());
+#endif
   EventLoop loop;
   return loop.run(run(describe_launch(program_arguments(argc, argv), environment)));
 }

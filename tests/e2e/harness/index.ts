@@ -1,9 +1,10 @@
-// The harness of the end-to-end tests. This file alone needs Vitest; the demo and the benchmark
-// import the others directly.
+// The harness of the end-to-end tests. This file and the set-up file sanitizer-reports.ts alone need
+// Vitest; the demo and the benchmark import the others directly.
 import { onTestFailed, onTestFinished, type TestContext } from 'vitest';
 import { OllamaPeer } from '../../peers/ollama.ts';
 import { Connector, type DriverOptions } from './connector.ts';
 import { Home } from './home.ts';
+import { failOnSanitizerReports } from './sanitizers.ts';
 import { onWindows } from './target.ts';
 import { Testbed, type TestbedOptions } from './testbed.ts';
 
@@ -25,6 +26,8 @@ export function newHome(config: Record<string, unknown> = {}): Home {
   let log = '';
   onTestFinished(() => void (log = home.log));
   onTestFailed(() => console.error(log.split('\n').slice(-40).join('\n')));
+  // The tunnel client's home, where it writes what its sanitizers find.
+  onTestFinished(() => failOnSanitizerReports(home.path('cloudflared')));
   return home;
 }
 
