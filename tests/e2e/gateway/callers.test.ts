@@ -2,7 +2,7 @@ import { setTimeout as sleep } from 'node:timers/promises';
 import { expect, test } from 'vitest';
 import type { GatewayClient } from '../../peers/gateway-client.ts';
 import { answerLine, finalLine, heldAnswer, writeChunk } from '../../peers/ollama.ts';
-import { startPairedConnector, waitFor } from '../harness/index.ts';
+import { expectMemoryGrowthBelow, startPairedConnector, waitFor } from '../harness/index.ts';
 
 const config = { limits: { requests_per_minute: 600, queue_depth: 1, queue_wait_secs: 90 } };
 
@@ -81,7 +81,7 @@ test('a slow reader holds Ollama back instead of filling memory, and loses nothi
   }, 'Ollama to come to a halt');
 
   expect(written).toBeLessThan(tooManyLines);
-  expect(connector.memoryMiB() - before).toBeLessThan(8);
+  expectMemoryGrowthBelow(connector, before, 8);
   enough = true;
   const numbers = (await stream.rest()).map((line) => parseInt(line.message?.content ?? ''));
   expect(numbers).toEqual([...Array(written).keys(), NaN]);

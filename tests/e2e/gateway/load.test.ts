@@ -5,7 +5,12 @@ import net from 'node:net';
 import { expect, test } from 'vitest';
 import { heldAnswer } from '../../peers/ollama.ts';
 import { newSecret } from '../../peers/sealing.ts';
-import { forThisTest, startPairedConnector, waitFor } from '../harness/index.ts';
+import {
+  expectMemoryGrowthBelow,
+  forThisTest,
+  startPairedConnector,
+  waitFor,
+} from '../harness/index.ts';
 
 /** Connections that never finish a request. Every second one keeps sending a little more of it. */
 class Loiterers {
@@ -60,7 +65,7 @@ test('1,000 loitering connections and a flood of bad tokens do not stop the site
   expect(await begunBefore.text()).toBe('Servus');
 
   expect([...verdicts].sort()).toEqual(['rate_limited', 'unauthorized']);
-  expect(connector.memoryMiB('VmHWM') - calm.memory).toBeLessThan(40);
+  expectMemoryGrowthBelow(connector, calm.memory, 40, 'VmHWM');
   expect(descriptors() - calm.descriptors).toBeLessThan(600);
   expect(home.logLines('route="tags"').length).toBeLessThanOrEqual(1000);
 

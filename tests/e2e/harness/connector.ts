@@ -44,7 +44,7 @@ export async function refusal<T = { code: string }>(call: Promise<unknown>): Pro
 }
 
 /** The memory in use, and its peak. */
-type MemoryFigure = 'VmRSS' | 'VmHWM';
+export type MemoryFigure = 'VmRSS' | 'VmHWM';
 
 export function processMemoryMiB(pid: number, figure: MemoryFigure): number {
   const status = fs.readFileSync(`/proc/${pid}/status`, 'utf8');

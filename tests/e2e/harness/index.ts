@@ -1,10 +1,10 @@
 // The harness of the end-to-end tests. This file and the set-up file sanitizer-reports.ts alone need
 // Vitest; the demo and the benchmark import the others directly.
-import { onTestFailed, onTestFinished, type TestContext } from 'vitest';
+import { expect, onTestFailed, onTestFinished, type TestContext } from 'vitest';
 import { OllamaPeer } from '../../peers/ollama.ts';
-import { Connector, type DriverOptions } from './connector.ts';
+import { Connector, type DriverOptions, type MemoryFigure } from './connector.ts';
 import { Home } from './home.ts';
-import { failOnSanitizerReports } from './sanitizers.ts';
+import { failOnSanitizerReports, sanitized } from './sanitizers.ts';
 import { onWindows } from './target.ts';
 import { Testbed, type TestbedOptions } from './testbed.ts';
 
@@ -29,6 +29,21 @@ export function newHome(config: Record<string, unknown> = {}): Home {
   // The tunnel client's home, where it writes what its sanitizers find.
   onTestFinished(() => failOnSanitizerReports(home.path('cloudflared')));
   return home;
+}
+
+/**
+ * That the connector's memory, by this figure, has grown by less than `limit` MiB since `baseline`.
+ * In a sanitized build the growth is mostly the sanitizer's own, its shadow and the freed memory
+ * that it holds back to catch a late use, so only the optimised build is held to the limit.
+ */
+export function expectMemoryGrowthBelow(
+  connector: Connector,
+  baseline: number,
+  limit: number,
+  figure: MemoryFigure = 'VmRSS',
+): void {
+  const growth = connector.memoryMiB(figure) - baseline;
+  if (!sanitized) expect(growth).toBeLessThan(limit);
 }
 
 export function startConnector(home = newHome(), options?: DriverOptions): Promise<Connector> {
