@@ -7,8 +7,8 @@ step = @scripts/step $@
 # Each of these runs in a few minutes at the most; a test runner that has hung is run once more.
 runner_step = @STEP_HANG_SECONDS=300 scripts/step $@
 
-all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-windows windows-programs
-all: desktop-linux desktop-windows fuzz-seeds demo
+all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-sanitize e2e-windows
+all: windows-programs desktop-linux desktop-windows fuzz-seeds demo
 
 # Setting up. The first compiler runs while the rest is still being installed.
 
@@ -34,14 +34,17 @@ build-linux: setup-linux setup-node
 	$(step) nice scripts/build linux all unit-tests
 build-windows: setup-tools setup-node
 	$(step) nice scripts/build windows all unit-tests
-build-sanitize: setup-linux
+# The driver first, so that its tests run while the unit tests are being built.
+build-sanitize-e2e: setup-linux
+	$(step) nice scripts/build sanitize connector-driver tunnel-peer
+build-sanitize: build-sanitize-e2e
 	$(step) nice scripts/build sanitize unit-tests fuzz-targets
 
 # In a full run the installations and the builds take turns, those with the slowest tests first.
 ifeq ($(MAKECMDGOALS),all)
 setup-tools: setup-wordpress
 build-windows: build-linux
-build-sanitize: build-windows
+build-sanitize-e2e: build-windows
 # The window's tests wait for a display under Wine; they run once the other Wine steps are done.
 desktop-windows: unit-windows e2e-windows
 endif
@@ -62,6 +65,8 @@ unit-windows: build-windows setup-wine
 	$(step) scripts/with-wine scripts/run-unit-tests windows
 e2e-linux: build-linux setup-tools setup-wordpress
 	$(runner_step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
+e2e-sanitize: build-sanitize-e2e setup-tools setup-wordpress
+	$(runner_step) env BRISAL_TARGET=linux BRISAL_BUILD_DIR=build/sanitize npm run test:e2e -- --reporter=verbose
 e2e-windows: build-windows setup-wine setup-wordpress
 	$(runner_step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
 desktop-linux: build-linux setup-tools
