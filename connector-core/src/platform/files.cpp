@@ -61,6 +61,20 @@ IoResult<> create_with_parents(const Path& path) {
   return created;
 }
 
+/// Hands the bytes from `offset` to the end of the file to `take`, a buffer at a time.
+IoResult<> read_to_end(const File& file, std::uint64_t offset, const std::stop_token& stop,
+                       auto take) {
+  std::vector<char> buffer(hash_buffer_bytes);
+  while (!stop.stop_requested()) {
+    const auto read = file.read_at(offset, buffer);
+    if (!read) return fail(read);
+    if (*read == 0) return {};
+    take(std::string_view(buffer.data(), *read));
+    offset += *read;
+  }
+  return fail(std::make_error_code(std::errc::operation_canceled));
+}
+
 }  // namespace
 
 IoResult<std::string> File::read_exactly(std::uint64_t offset, std::size_t count) const {
@@ -123,15 +137,17 @@ IoResult<std::string> sha256_of_file(const File& file, const std::stop_token& st
                                      std::string_view already_read) {
   SystemSha256 hash;
   hash.update(already_read);
-  std::vector<char> buffer(hash_buffer_bytes);
-  for (std::uint64_t offset = already_read.size(); !stop.stop_requested();) {
-    const auto read = file.read_at(offset, buffer);
-    if (!read) return fail(read);
-    if (*read == 0) return to_hex(hash.finish());
-    hash.update({buffer.data(), *read});
-    offset += *read;
-  }
-  return fail(std::make_error_code(std::errc::operation_canceled));
+  const auto read = read_to_end(file, already_read.size(), stop,
+                                [&](std::string_view bytes) { hash.update(bytes); });
+  if (!read) return fail(read);
+  return to_hex(hash.finish());
+}
+
+IoResult<PieceDigests> sha256_of_file_pieces(const File& file, std::size_t piece_bytes) {
+  PieceSha256 hash(piece_bytes);
+  const auto read = read_to_end(file, 0, {}, [&](std::string_view bytes) { hash.update(bytes); });
+  if (!read) return fail(read);
+  return hash.finish();
 }
 
 IoResult<> write_new_file(const Path& path, std::string_view bytes) {

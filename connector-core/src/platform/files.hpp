@@ -14,6 +14,7 @@
 #include "platform/handle.hpp"
 #include "platform/io_result.hpp"
 #include "platform/paths.hpp"
+#include "platform/sha256.hpp"
 
 namespace brisal_connector_core {
 
@@ -33,10 +34,19 @@ struct FileTime {
   bool operator==(const FileTime&) const = default;
 };
 
+/// Which file it is, whatever its name: another file put in its place has another.
+struct FileId {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+  bool operator==(const FileId&) const = default;
+};
+
 struct FileInfo {
   FileKind kind = FileKind::Regular;
   std::uint64_t size = 0;
   FileTime modified;
+  FileId id;
+  bool operator==(const FileInfo&) const = default;
 };
 
 IoResult<FileInfo> file_info(const Path& path);
@@ -98,6 +108,9 @@ IoResult<std::string> read_capped(const Path& path, std::uint64_t max_bytes);
 /// A requested stop ends it with `std::errc::operation_canceled`.
 IoResult<std::string> sha256_of_file(const File& file, const std::stop_token& stop = {},
                                      std::string_view already_read = {});
+
+/// The digests of a whole file and of each of its pieces of `piece_bytes`, in constant memory.
+IoResult<PieceDigests> sha256_of_file_pieces(const File& file, std::size_t piece_bytes);
 
 /// Creates a file whose name is not taken, writes it whole and flushes it to the disk.
 IoResult<> write_new_file(const Path& path, std::string_view bytes);

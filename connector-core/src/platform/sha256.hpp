@@ -1,9 +1,11 @@
 // The system's SHA-256, which uses the processor's instructions for it and is therefore several
-// times as fast as the one in "base/crypto.hpp". Private to this room.
+// times as fast as the one in "base/crypto.hpp": for whatever hashes megabytes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "base/crypto.hpp"
 
@@ -18,6 +20,29 @@ class SystemSha256 {
 
  private:
   std::unique_ptr<void, void (*)(void*)> context_;
+};
+
+[[nodiscard]] Sha256Digest system_sha256(std::string_view bytes);
+
+/// Of all the bytes, and of each piece of them; every piece but the last is as long as the others.
+struct PieceDigests {
+  Sha256Digest whole{};
+  std::vector<Sha256Digest> pieces;
+};
+
+/// Takes the bytes in parts of any length, and cuts them into pieces of `piece_bytes`.
+class PieceSha256 {
+ public:
+  explicit PieceSha256(std::size_t piece_bytes) : piece_bytes_(piece_bytes) {}
+  void update(std::string_view bytes);
+  PieceDigests finish();
+
+ private:
+  std::size_t piece_bytes_;
+  std::size_t piece_filled_ = 0;
+  SystemSha256 whole_;
+  SystemSha256 piece_;
+  PieceDigests digests_;
 };
 
 }  // namespace brisal_connector_core

@@ -4,9 +4,11 @@
 
 #include <atomic>
 #include <thread>
+#include <vector>
 
 #include "base/clock.hpp"
 #include "base/crypto.hpp"
+#include "base/encoding.hpp"
 #include "support/links.hpp"
 #include "support/temp_folder.hpp"
 
@@ -24,13 +26,16 @@ class Files : public testing::Test {
   const Path file = folder / "file";
 };
 
-TEST_F(Files, InfoTellsKindSizeAndTime) {
+TEST_F(Files, InfoTellsKindSizeTimeAndWhichFileItIs) {
   ASSERT_TRUE(write_new_file(file, "12345"));
   const FileInfo info = file_info(file).value();
   EXPECT_EQ(info.kind, FileKind::Regular);
   EXPECT_EQ(info.size, 5);
   EXPECT_LT(std::abs(info.modified.seconds - system_clock().now_unix()), 600);
-  EXPECT_EQ(File::open(file)->info()->modified, info.modified);
+  EXPECT_EQ(File::open(file)->info(), info);
+  ASSERT_TRUE(write_new_file(folder / "other", "12345"));
+  ASSERT_TRUE(replace_file(folder / "other", file));
+  EXPECT_NE(file_info(file)->id, info.id);
   EXPECT_EQ(file_info(folder)->kind, FileKind::Directory);
   EXPECT_TRUE(is_not_found(file_info(folder / "missing").error()));
   EXPECT_TRUE(is_not_found(file_info(folder / "missing" / "below").error()));
@@ -151,6 +156,14 @@ TEST_F(Files, DigestAgreesWithTheOtherImplementationAndCanBeStopped) {
   ASSERT_TRUE(write_new_file(file, bytes));
   const File opened = File::open(file).value();
   EXPECT_EQ(sha256_of_file(opened), sha256_hex(bytes));
+  // Pieces that do not fit evenly into what is read at a time.
+  const std::size_t piece_bytes = 3 << 16;
+  std::vector<Sha256Digest> pieces;
+  for (std::size_t at = 0; at < bytes.size(); at += piece_bytes)
+    pieces.push_back(sha256(std::string_view(bytes).substr(at, piece_bytes)));
+  const PieceDigests digests = sha256_of_file_pieces(opened, piece_bytes).value();
+  EXPECT_EQ(to_hex(digests.whole), sha256_hex(bytes));
+  EXPECT_EQ(digests.pieces, pieces);
   EXPECT_EQ(sha256_of_file(opened, {}, "head"), sha256_hex(bytes.replace(0, 4, "head")));
 
   std::stop_source stop;

@@ -29,7 +29,8 @@ FileKind kind_of(mode_t mode) {
 FileInfo describe(const struct stat& status) {
   return {.kind = kind_of(status.st_mode),
           .size = static_cast<std::uint64_t>(status.st_size),
-          .modified = {status.st_mtim.tv_sec, static_cast<std::uint32_t>(status.st_mtim.tv_nsec)}};
+          .modified = {status.st_mtim.tv_sec, static_cast<std::uint32_t>(status.st_mtim.tv_nsec)},
+          .id = {status.st_dev, status.st_ino}};
 }
 
 int open_flags(File::Mode mode) {

@@ -76,9 +76,11 @@ IoResult<FileInfo> describe(const Handle& handle) {
   if (!GetFileInformationByHandle(raw(handle), &facts)) return fail_with_last_error();
   const auto kind = kind_of(handle, facts.dwFileAttributes);
   if (!kind) return fail(kind);
-  return FileInfo{.kind = *kind,
-                  .size = join_halves(facts.nFileSizeHigh, facts.nFileSizeLow),
-                  .modified = from_file_time(facts.ftLastWriteTime)};
+  return FileInfo{
+      .kind = *kind,
+      .size = join_halves(facts.nFileSizeHigh, facts.nFileSizeLow),
+      .modified = from_file_time(facts.ftLastWriteTime),
+      .id = {facts.dwVolumeSerialNumber, join_halves(facts.nFileIndexHigh, facts.nFileIndexLow)}};
 }
 
 DWORD transfer_size(std::size_t wanted) {
