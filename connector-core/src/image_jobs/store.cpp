@@ -5,7 +5,6 @@
 #include "base/scope_exit.hpp"
 #include "guard/machine_guard.hpp"
 #include "image_jobs/journal/changes.hpp"
-#include "image_jobs/results/result_files.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -116,6 +115,7 @@ Task<ImageResult<>> ImageStore::switch_model(ApprovedImageSetup setup, const Pat
   backend_ = std::move(*backend);
   workflow_ = std::move(*workflow);
   setup_ = std::move(setup);
+  verified_pictures_.clear();
   guard_.reset_check();
   co_return {};
 }
@@ -198,7 +198,8 @@ Task<ImageResult<>> ImageStore::revoke_grant(const Binding& binding) {
   co_return co_await read([&](const Snapshot& snapshot) -> ImageResult<> {
     for (const auto& [id, job] : snapshot.jobs) {
       if (job.binding != binding) continue;
-      if (const auto removed = remove_result_dir(results_dir(), id); !removed) return removed;
+      if (const auto removed = remove_result_dir(results_dir(), id, verified_pictures_); !removed)
+        return removed;
     }
     return {};
   });
@@ -246,7 +247,8 @@ Task<ImageResult<std::uint64_t>> ImageStore::sweep_image_journal(UnixSeconds now
     // would stay for ever.
     const JobIds removable = list_removable_jobs(next, now);
     for (const std::string& id : removable) {
-      if (const auto removed = remove_result_dir(results_dir(), id); !removed) return fail(removed);
+      if (const auto removed = remove_result_dir(results_dir(), id, verified_pictures_); !removed)
+        return fail(removed);
     }
     if (const auto cleared = remove_staging_dirs(results_dir()); !cleared) return fail(cleared);
     if (const auto swept = sweep_snapshot(next, now); !swept) return fail(swept);

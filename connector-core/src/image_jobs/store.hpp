@@ -11,6 +11,7 @@
 #include "image_jobs/approval/setup.hpp"
 #include "image_jobs/comfy/client.hpp"
 #include "image_jobs/journal/recovery.hpp"
+#include "image_jobs/results/result_files.hpp"
 #include "image_jobs/workflow/workflow.hpp"
 
 namespace brisal_connector_core {
@@ -32,6 +33,8 @@ class ImageStore {
   [[nodiscard]] const std::optional<ApprovedImageSetup>& setup() const { return setup_; }
   [[nodiscard]] Path results_dir() const { return journal_.root() / "results"; }
   [[nodiscard]] MachineGuard& guard() const { return guard_; }
+  /// For the result files of this store, in the task that has the store.
+  [[nodiscard]] VerifiedPictures& verified_pictures() { return verified_pictures_; }
 
   /// `JobConflict` unless the set-up is that of the store's workflow, with its files unchanged.
   Task<ImageResult<>> adopt_approved_setup(ApprovedImageSetup setup);
@@ -95,6 +98,7 @@ class ImageStore {
   ImageWorkflow workflow_;
   std::optional<ApprovedImageSetup> setup_;
   MachineGuard& guard_;
+  VerifiedPictures verified_pictures_;
 };
 
 /// Starts the guard's image check, and shows it the jobs of a journal that nobody has open.

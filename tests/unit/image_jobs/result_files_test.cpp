@@ -3,8 +3,12 @@
 #include <gmock/gmock.h>
 
 #include <filesystem>
+#include <functional>
+#include <tuple>
+#include <vector>
 
 #include "base/crypto.hpp"
+#include "base/encoding.hpp"
 #include "sample_records.hpp"
 #include "support/links.hpp"
 #include "support/temp_folder.hpp"
@@ -24,15 +28,32 @@ class ResultFiles : public testing::Test {
   }
 
   ImageResult<ResultManifest> store() {
-    return store_result(results, job, sample_workflow, picture);
+    return store_result(results, job, sample_workflow, picture, verified);
   }
-  auto load() { return load_verified_result(results, job, sample_workflow); }
+  auto load() { return load_verified_result(results, job, sample_workflow, verified); }
   ImageResult<ResultChunk> chunk(std::string_view revision, std::uint64_t offset) {
-    return read_result_chunk(results, job, sample_workflow, revision, offset);
+    return read_result_chunk(results, job, sample_workflow, revision, offset, verified);
+  }
+  ImageResult<> remove(std::string_view job_id) {
+    return remove_result_dir(results, job_id, verified);
+  }
+
+  /// Changes the stored picture, in its place or by another file, so that it looks as before.
+  void rewrite_picture(std::string_view content) {
+    const auto modified = fs::last_write_time(dir / "output.png");
+    put_file(dir / "output.png", content);
+    fs::last_write_time(dir / "output.png", modified);
+  }
+  void replace_picture(std::string_view content) {
+    const Path other = folder / "other.png";
+    put_file(other, content);
+    fs::last_write_time(other, fs::last_write_time(dir / "output.png"));
+    fs::rename(other, dir / "output.png");
   }
 
   TempFolder folder;
   Path results;
+  VerifiedPictures verified;
   Job job = sample_job(JobState::Ready);
   Path dir = folder / "results" / job.id;
   std::string picture = std::string(65'536, 'p') + "\xff";
@@ -64,7 +85,7 @@ TEST_F(ResultFiles, AreTiedToTheirJobByDigestsOfExactlyThisText) {
   }
   ImageWorkflow next = sample_workflow;
   next.revision = sample_digest;
-  EXPECT_EQ(code_of(load_verified_result(results, stored, next)), "image_job_conflict");
+  EXPECT_EQ(code_of(load_verified_result(results, stored, next, verified)), "image_job_conflict");
 }
 
 TEST_F(ResultFiles, AreServedInAlignedPieces) {
@@ -83,6 +104,55 @@ TEST_F(ResultFiles, AreServedInAlignedPieces) {
   EXPECT_EQ(code_of(chunk(sample_digest, 0)), "image_job_conflict");
 }
 
+TEST_F(ResultFiles, ArePiecedTogetherFromWhatWasVerified) {
+  picture.clear();
+  for (int n = 0; n < 2 * 65'536 + 100; ++n) picture += static_cast<char>(n % 251);
+  const std::string revision = store().value().revision;
+  // As they were stored, and as a connector that starts again verifies them on the disk.
+  for (const bool again : {false, true}) {
+    if (again) verified = {};
+    std::string pieced;
+    for (std::uint64_t offset = 0; offset < picture.size();) {
+      const ResultChunk piece = chunk(revision, offset).value();
+      const SecretText bytes = from_base64(piece.data, Base64::StandardPadded).value();
+      EXPECT_EQ(piece.sha256, sha256_hex(bytes.view()));
+      pieced += bytes.view();
+      offset = piece.next_offset;
+    }
+    EXPECT_EQ(pieced, picture) << again;
+  }
+}
+
+TEST_F(ResultFiles, AreServedOnlyAsTheyWereVerified) {
+  const std::string revision = store().value().revision;
+  const Job stored = job;
+  const std::string changed = picture.substr(0, 65'536) + "\xfe";
+  // After the last piece changes, the first is still served while nothing else differs.
+  const std::vector<std::tuple<std::string_view, std::function<void()>, std::string_view>> cases{
+      {"in its place", [&] { rewrite_picture(changed); }, "ok"},
+      {"for another job revision",
+       [&] {
+         rewrite_picture(changed);
+         ++job.revision;
+       },
+       invalid},
+      {"by another file", [&] { replace_picture(changed); }, invalid},
+      {"by growing", [&] { rewrite_picture(picture + "x"); }, invalid},
+      {"by shrinking", [&] { rewrite_picture(picture.substr(0, 65'536)); }, invalid},
+  };
+  for (const auto& [how, change, first_piece] : cases) {
+    SCOPED_TRACE(how);
+    ASSERT_TRUE(chunk(revision, 65'536));
+    change();
+    EXPECT_EQ(code_of(chunk(revision, 0)), first_piece);
+    EXPECT_EQ(code_of(chunk(revision, 65'536)), invalid);
+    // Once a piece is refused, the picture is verified whole again.
+    EXPECT_EQ(code_of(chunk(revision, 0)), invalid);
+    put_file(dir / "output.png", picture);
+    job = stored;
+  }
+}
+
 TEST_F(ResultFiles, AreNotServedOnceDamaged) {
   const std::string revision = store().value().revision;
   const std::string manifest = file_content(dir / "manifest.json");
@@ -92,7 +162,7 @@ TEST_F(ResultFiles, AreNotServedOnceDamaged) {
                                       {"manifest.json", manifest + std::string(4096, ' ')}}) {
     const std::string sound = file_content(dir / name);
     put_file(dir / name, content);
-    EXPECT_EQ(code_of(chunk(revision, 0)), invalid) << name;
+    EXPECT_EQ(code_of(chunk(revision, 65'536)), invalid) << name;
     put_file(dir / name, sound);
   }
   EXPECT_TRUE(chunk(revision, 0));
@@ -115,17 +185,17 @@ TEST_F(ResultFiles, AreStoredOnceAndWithinTheBudget) {
 }
 
 TEST_F(ResultFiles, AreRemovedOnlyWhereNothingElseLies) {
-  EXPECT_TRUE(remove_result_dir(results, job.id));
-  EXPECT_EQ(code_of(remove_result_dir(results, "..")), invalid);
+  EXPECT_TRUE(remove(job.id));
+  EXPECT_EQ(code_of(remove("..")), invalid);
   ASSERT_TRUE(store());
   fs::rename(dir / "manifest.json", dir / "notes.txt");
-  EXPECT_EQ(code_of(remove_result_dir(results, job.id)), invalid);
+  EXPECT_EQ(code_of(remove(job.id)), invalid);
   EXPECT_TRUE(fs::exists(dir / "output.png"));
 
   put_file(folder / "results" / ".tmp-image-abc123" / "output.png", "half");
   EXPECT_TRUE(remove_staging_dirs(results));
   fs::remove(dir / "notes.txt");
-  EXPECT_TRUE(remove_result_dir(results, job.id));
+  EXPECT_TRUE(remove(job.id));
   EXPECT_TRUE(fs::is_empty(folder / "results"));
 }
 
@@ -138,7 +208,7 @@ TEST_F(ResultFiles, AreNeitherReadNorRemovedThroughALink) {
     SCOPED_TRACE(path_for_display(linked));
     EXPECT_EQ(code_of(load()), invalid);
     EXPECT_EQ(code_of(store()), invalid);
-    EXPECT_EQ(code_of(remove_result_dir(results, job.id)), invalid);
+    EXPECT_EQ(code_of(remove(job.id)), invalid);
     EXPECT_TRUE(fs::exists(dir / "manifest.json"));
     EXPECT_EQ(file_content(dir / "output.png"), picture);
     fs::remove(linked);

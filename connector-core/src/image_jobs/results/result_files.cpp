@@ -6,6 +6,7 @@
 #include "base/encoding.hpp"
 #include "base/scope_exit.hpp"
 #include "platform/files.hpp"
+#include "platform/sha256.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -74,11 +75,67 @@ ImageResult<std::uint64_t> measure_results(const Path& results) {
   return total;
 }
 
-bool picture_matches(const Path& path, const ResultManifest& manifest) {
-  const auto file = open_capped(path, max_picture_bytes);
-  if (!file) return false;
+/// The job's stored manifest, if it has a result, as long as it is that of the job and the
+/// workflow.
+ImageResult<std::optional<ResultManifest>> load_matching_manifest(const Path& results,
+                                                                  const Job& job,
+                                                                  const ImageWorkflow& active) {
+  const auto dir = result_dir_path(results, job.id);
+  if (!dir) return fail(dir);
+  if (is_missing(*dir)) return std::nullopt;
+  if (!is_canonical_dir(*dir)) return fail(JournalInvalid);
+
+  const auto text = read_capped(*dir / manifest_name, max_manifest_bytes);
+  auto stored = text ? decode_json<Stored>(*text) : std::nullopt;
+  if (!stored) return fail(JournalInvalid);
+  const auto source = result_source_digest(job);
+  if (!source) return fail(source);
+  if (stored->source != *source || !manifest_matches_job(stored->manifest, job, active)) {
+    return fail(JobConflict);
+  }
+  return std::move(stored->manifest);
+}
+
+ImageResult<File> open_picture(const Path& results, const Job& job) {
+  auto file = open_capped(results / job.id / picture_name, max_picture_bytes);
+  if (!file) return fail(JournalInvalid);
+  return std::move(*file);
+}
+
+bool picture_matches(const File& file, const ResultManifest& manifest) {
+  const auto info = file.info();
+  return info && info->size == manifest.bytes && sha256_of_file(file) == manifest.sha256;
+}
+
+struct OpenPicture {
+  File file;
+  const VerifiedPicture& verified;
+};
+
+/// The job's picture, and what its last whole verification found. It is verified whole again
+/// unless the job, the manifest and the file are still the same.
+ImageResult<std::optional<OpenPicture>> open_verified_picture(const Path& results, const Job& job,
+                                                              const ImageWorkflow& active,
+                                                              VerifiedPictures& verified) {
+  const auto manifest = load_matching_manifest(results, job, active);
+  if (!manifest) return fail(manifest);
+  if (!*manifest) return std::nullopt;
+  auto file = open_picture(results, job);
+  if (!file) return fail(file);
+  // Taken before the bytes are read, so that a change meanwhile outdates what they show.
   const auto info = file->info();
-  return info && info->size == manifest.bytes && sha256_of_file(*file) == manifest.sha256;
+  if (!info || info->size != (*manifest)->bytes) return fail(JournalInvalid);
+
+  const VerifiedPicture* known = verified.find(job.id);
+  if (known && known->job_revision == job.revision && known->manifest == **manifest &&
+      known->file == *info) {
+    return OpenPicture{std::move(*file), *known};
+  }
+  auto digests = sha256_of_file_pieces(*file, result_chunk_bytes);
+  if (!digests || to_hex(digests->whole) != (*manifest)->sha256) return fail(JournalInvalid);
+  const VerifiedPicture& kept =
+      verified.keep(job.id, {job.revision, **manifest, *info, std::move(digests->pieces)});
+  return OpenPicture{std::move(*file), kept};
 }
 
 ImageResult<> publish_result(const Path& results, const Stored& stored, std::string_view picture) {
@@ -115,67 +172,90 @@ ImageResult<> remove_if_only_result_files(const Path& dir) {
 
 }  // namespace
 
+const VerifiedPicture* VerifiedPictures::find(std::string_view job_id) const {
+  const auto found = pictures_.find(job_id);
+  return found == pictures_.end() ? nullptr : &found->second;
+}
+
+const VerifiedPicture& VerifiedPictures::keep(std::string_view job_id, VerifiedPicture picture) {
+  return pictures_.insert_or_assign(std::string(job_id), std::move(picture)).first->second;
+}
+
+void VerifiedPictures::forget(std::string_view job_id) {
+  if (const auto found = pictures_.find(job_id); found != pictures_.end()) pictures_.erase(found);
+}
+
 ImageResult<ResultManifest> store_result(const Path& results, const Job& job,
-                                         const ImageWorkflow& active, std::string_view picture) {
+                                         const ImageWorkflow& active, std::string_view picture,
+                                         VerifiedPictures& verified) {
+  verified.forget(job.id);
   const auto used = measure_results(results);
   if (!used) return fail(used);
   if (*used + picture.size() + max_manifest_bytes > max_results_bytes) return fail(JournalInvalid);
   auto source = result_source_digest(job);
   if (!source) return fail(source);
 
+  PieceSha256 hash(result_chunk_bytes);
+  hash.update(picture);
+  PieceDigests digests = hash.finish();
   const Stored stored{std::move(*source),
-                      new_manifest(job, active, picture.size(), sha256_hex(picture))};
+                      new_manifest(job, active, picture.size(), to_hex(digests.whole))};
   if (const auto published = publish_result(results, stored, picture); !published) {
     return fail(published);
+  }
+  // These are the bytes just written, so the first piece is served without reading them back.
+  if (const auto info = file_info(results / job.id / picture_name);
+      info && info->kind == FileKind::Regular && info->size == picture.size()) {
+    verified.keep(job.id, {job.revision, stored.manifest, *info, std::move(digests.pieces)});
   }
   return stored.manifest;
 }
 
 ImageResult<std::optional<ResultManifest>> load_verified_result(const Path& results, const Job& job,
-                                                                const ImageWorkflow& active) {
-  const auto dir = result_dir_path(results, job.id);
-  if (!dir) return fail(dir);
-  if (is_missing(*dir)) return std::nullopt;
-  if (!is_canonical_dir(*dir)) return fail(JournalInvalid);
-
-  const auto text = read_capped(*dir / manifest_name, max_manifest_bytes);
-  auto stored = text ? decode_json<Stored>(*text) : std::nullopt;
-  if (!stored) return fail(JournalInvalid);
-  const auto source = result_source_digest(job);
-  if (!source) return fail(source);
-  if (stored->source != *source || !manifest_matches_job(stored->manifest, job, active)) {
-    return fail(JobConflict);
+                                                                const ImageWorkflow& active,
+                                                                VerifiedPictures& verified) {
+  auto manifest = load_matching_manifest(results, job, active);
+  if (manifest && *manifest) {
+    const auto file = open_picture(results, job);
+    if (!file || !picture_matches(*file, **manifest)) manifest = fail(JournalInvalid);
   }
-  if (!picture_matches(*dir / picture_name, stored->manifest)) return fail(JournalInvalid);
-  return std::move(stored->manifest);
+  if (!manifest || !*manifest) verified.forget(job.id);
+  return manifest;
 }
 
 ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
                                            const ImageWorkflow& active, std::string_view revision,
-                                           std::uint64_t offset) {
+                                           std::uint64_t offset, VerifiedPictures& verified) {
   if (!is_digest(revision) || offset % result_chunk_bytes != 0) return fail(InputInvalid);
-  const auto loaded = load_verified_result(results, job, active);
-  if (!loaded) return fail(loaded);
-  const auto& stored = *loaded;
-  if (!stored) return fail(JobStateInvalid);
-  const ResultManifest& manifest = *stored;
+  const auto opened = open_verified_picture(results, job, active, verified);
+  if (!opened || !*opened) {
+    verified.forget(job.id);
+    return opened ? fail(JobStateInvalid) : fail(opened);
+  }
+  const auto& [file, picture] = **opened;
+  const ResultManifest& manifest = picture.manifest;
   if (manifest.revision != revision) return fail(JobConflict);
   if (offset >= manifest.bytes) return fail(InputInvalid);
 
-  const auto file = open_capped(results / job.id / picture_name, max_picture_bytes);
-  if (!file) return fail(JournalInvalid);
   const auto piece =
-      file->read_exactly(offset, std::min(manifest.bytes - offset, result_chunk_bytes));
-  if (!piece) return fail(JournalInvalid);
+      file.read_exactly(offset, std::min(manifest.bytes - offset, result_chunk_bytes));
+  // The piece must be what was verified, whatever may have happened to the file since.
+  const auto digest = piece ? std::optional(system_sha256(*piece)) : std::nullopt;
+  if (!digest || *digest != picture.pieces.at(offset / result_chunk_bytes)) {
+    verified.forget(job.id);
+    return fail(JournalInvalid);
+  }
   return ResultChunk{.job_id = job.id,
                      .revision = manifest.revision,
                      .offset = offset,
                      .next_offset = offset + piece->size(),
-                     .sha256 = sha256_hex(*piece),
+                     .sha256 = to_hex(*digest),
                      .data = to_base64(*piece, Base64::StandardPadded)};
 }
 
-ImageResult<> remove_result_dir(const Path& results, std::string_view job_id) {
+ImageResult<> remove_result_dir(const Path& results, std::string_view job_id,
+                                VerifiedPictures& verified) {
+  verified.forget(job_id);
   const auto dir = result_dir_path(results, job_id);
   if (!dir) return fail(dir);
   if (is_missing(*dir)) return {};

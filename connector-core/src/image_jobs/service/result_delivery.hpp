@@ -11,10 +11,10 @@
 namespace brisal_connector_core {
 
 /// The first call fetches the picture from ComfyUI, checks it and stores it.
-Task<ImageResult<ResultManifest>> deliver_manifest(const ImageStore& store, const Job& job,
+Task<ImageResult<ResultManifest>> deliver_manifest(ImageStore& store, const Job& job,
                                                    UnixSeconds now);
 
-Task<ImageResult<ResultChunk>> deliver_chunk(const ImageStore& store, const Job& job,
+Task<ImageResult<ResultChunk>> deliver_chunk(ImageStore& store, const Job& job,
                                              std::string_view revision, std::uint64_t offset,
                                              UnixSeconds now);
 
