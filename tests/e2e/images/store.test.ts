@@ -142,6 +142,27 @@ test('a linked result folder is neither served nor cleaned up', async () => {
   expect(survey(home.path('Bilder'))).toEqual(before);
 });
 
+test('a picture that has changed on disk since it was stored is not served', async () => {
+  const { home, images } = await startImageConnector();
+  const { job, manifest, png } = await images.order();
+  const picture = home.path(resultsDir, job.id, 'output.png');
+  const pieceBytes = Number(manifest.chunk_bytes);
+  const lastPiece = Math.floor((png.length - 1) / pieceBytes) * pieceBytes;
+  expect(lastPiece).toBeGreaterThan(0);
+
+  // In its place, with its length and time, so that only its bytes differ.
+  const { atime, mtime } = fs.statSync(picture);
+  const changed = Buffer.from(png);
+  changed[png.length - 1]! ^= 1;
+  fs.writeFileSync(picture, changed);
+  fs.utimesSync(picture, atime, mtime);
+  await expect(images.chunk(manifest, lastPiece)).rejects.toThrow('image_journal_invalid');
+  await expect(images.chunk(manifest, 0)).rejects.toThrow('image_journal_invalid');
+
+  fs.writeFileSync(picture, png);
+  expect((await images.download(manifest)).equals(png)).toBe(true);
+});
+
 test('nothing outside the store is touched, whatever a site or ComfyUI names', async () => {
   const { home, images, setup, grant, comfy } = await startImageConnector();
   const outside = () => survey(home.dir, [home.path(journalDir), home.path('logs')]);

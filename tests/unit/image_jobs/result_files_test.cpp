@@ -77,14 +77,21 @@ TEST_F(ResultFiles, AreTiedToTheirJobByDigestsOfExactlyThisText) {
                 manifest_with(sha256_hex(manifest_with("", "}")), R"(,"compute_ms":1500}})"));
   EXPECT_EQ(load(), manifest);
 
+  // Also where its pieces have just been served.
   const Job stored = job;
   for (const auto change : {+[](Job& other) { other.spec.prompt = "another"; },
                             +[](Job& other) { other.compute_ms.reset(); }}) {
-    change(job = stored);
+    ASSERT_TRUE(chunk(manifest.revision, 0));
+    change(job);
+    EXPECT_EQ(code_of(chunk(manifest.revision, 0)), "image_job_conflict");
     EXPECT_EQ(code_of(load()), "image_job_conflict");
+    job = stored;
   }
   ImageWorkflow next = sample_workflow;
   next.revision = sample_digest;
+  ASSERT_TRUE(chunk(manifest.revision, 0));
+  EXPECT_EQ(code_of(read_result_chunk(results, stored, next, manifest.revision, 0, verified)),
+            "image_job_conflict");
   EXPECT_EQ(code_of(load_verified_result(results, stored, next, verified)), "image_job_conflict");
 }
 
@@ -161,6 +168,7 @@ TEST_F(ResultFiles, AreNotServedOnceDamaged) {
                                       {"manifest.json", manifest + "x"},
                                       {"manifest.json", manifest + std::string(4096, ' ')}}) {
     const std::string sound = file_content(dir / name);
+    ASSERT_TRUE(chunk(revision, 0));
     put_file(dir / name, content);
     EXPECT_EQ(code_of(chunk(revision, 65'536)), invalid) << name;
     put_file(dir / name, sound);

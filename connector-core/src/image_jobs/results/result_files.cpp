@@ -75,18 +75,25 @@ ImageResult<std::uint64_t> measure_results(const Path& results) {
   return total;
 }
 
-/// The job's stored manifest, if it has a result, as long as it is that of the job and the
-/// workflow.
-ImageResult<std::optional<ResultManifest>> load_matching_manifest(const Path& results,
-                                                                  const Job& job,
-                                                                  const ImageWorkflow& active) {
-  const auto dir = result_dir_path(results, job.id);
-  if (!dir) return fail(dir);
-  if (is_missing(*dir)) return std::nullopt;
-  if (!is_canonical_dir(*dir)) return fail(JournalInvalid);
+/// The content of the job's manifest.json; nothing when the job has no stored result.
+ImageResult<std::optional<std::string>> read_manifest_text(const Path& results, const Job& job) {
+  if (!is_canonical_uuid(job.id)) return fail(JournalInvalid);
+  const Path dir = results / job.id;
+  // With no link on the way to the directory there is none on the way to `results` either, and
+  // each piece that is served takes one such look at the path instead of two.
+  if (!is_canonical_dir(dir)) {
+    if (is_missing(dir) && is_canonical_dir(results)) return std::nullopt;
+    return fail(JournalInvalid);
+  }
+  auto text = read_capped(dir / manifest_name, max_manifest_bytes);
+  if (!text) return fail(JournalInvalid);
+  return std::move(*text);
+}
 
-  const auto text = read_capped(*dir / manifest_name, max_manifest_bytes);
-  auto stored = text ? decode_json<Stored>(*text) : std::nullopt;
+/// The manifest of the text, as long as it is that of the job and the workflow.
+ImageResult<ResultManifest> matching_manifest(std::string_view text, const Job& job,
+                                              const ImageWorkflow& active) {
+  auto stored = decode_json<Stored>(text);
   if (!stored) return fail(JournalInvalid);
   const auto source = result_source_digest(job);
   if (!source) return fail(source);
@@ -107,46 +114,66 @@ bool picture_matches(const File& file, const ResultManifest& manifest) {
   return info && info->size == manifest.bytes && sha256_of_file(file) == manifest.sha256;
 }
 
+/// The job's manifest, once its picture has been read and hashed whole.
+ImageResult<std::optional<ResultManifest>> load_whole_result(const Path& results, const Job& job,
+                                                             const ImageWorkflow& active) {
+  const auto text = read_manifest_text(results, job);
+  if (!text) return fail(text);
+  if (!*text) return std::nullopt;
+  auto manifest = matching_manifest(**text, job, active);
+  if (!manifest) return fail(manifest);
+  const auto file = open_picture(results, job);
+  if (!file || !picture_matches(*file, *manifest)) return fail(JournalInvalid);
+  return std::move(*manifest);
+}
+
 struct OpenPicture {
   File file;
   const VerifiedPicture& verified;
 };
 
-/// The job's picture, and what its last whole verification found. It is verified whole again
-/// unless the job, the manifest and the file are still the same.
+/// The job's picture, and what its last whole verification found. The same manifest text for the
+/// same job and workflow needs no second look; the picture is verified whole again unless it is
+/// the same file.
 ImageResult<std::optional<OpenPicture>> open_verified_picture(const Path& results, const Job& job,
                                                               const ImageWorkflow& active,
                                                               VerifiedPictures& verified) {
-  const auto manifest = load_matching_manifest(results, job, active);
+  auto text = read_manifest_text(results, job);
+  if (!text) return fail(text);
+  if (!*text) return std::nullopt;
+  const VerifiedPicture* known = verified.find(job.id);
+  if (known &&
+      (known->job != job || known->workflow != active.revision || known->manifest_text != **text)) {
+    known = nullptr;
+  }
+  auto manifest = known ? known->manifest : matching_manifest(**text, job, active);
   if (!manifest) return fail(manifest);
-  if (!*manifest) return std::nullopt;
+
   auto file = open_picture(results, job);
   if (!file) return fail(file);
   // Taken before the bytes are read, so that a change meanwhile outdates what they show.
   const auto info = file->info();
-  if (!info || info->size != (*manifest)->bytes) return fail(JournalInvalid);
+  if (!info || info->size != manifest->bytes) return fail(JournalInvalid);
+  if (known && known->file == *info) return OpenPicture{std::move(*file), *known};
 
-  const VerifiedPicture* known = verified.find(job.id);
-  if (known && known->job_revision == job.revision && known->manifest == **manifest &&
-      known->file == *info) {
-    return OpenPicture{std::move(*file), *known};
-  }
   auto digests = sha256_of_file_pieces(*file, result_chunk_bytes);
-  if (!digests || to_hex(digests->whole) != (*manifest)->sha256) return fail(JournalInvalid);
+  if (!digests || to_hex(digests->whole) != manifest->sha256) return fail(JournalInvalid);
   const VerifiedPicture& kept =
-      verified.keep(job.id, {job.revision, **manifest, *info, std::move(digests->pieces)});
+      verified.keep(job.id, {job, active.revision, std::move(**text), std::move(*manifest), *info,
+                             std::move(digests->pieces)});
   return OpenPicture{std::move(*file), kept};
 }
 
-ImageResult<> publish_result(const Path& results, const Stored& stored, std::string_view picture) {
-  const auto dir = result_dir_path(results, stored.manifest.job_id);
+ImageResult<> publish_result(const Path& results, std::string_view job_id, std::string_view text,
+                             std::string_view picture) {
+  const auto dir = result_dir_path(results, job_id);
   if (!dir) return fail(dir);
   const auto staging = create_temp_dir(results, staging_prefix);
   if (!staging) return fail(JournalInvalid);
   ScopeExit discard([&] { std::ignore = remove_tree(*staging); });
 
   if (!write_new_file(*staging / picture_name, picture) ||
-      !write_new_file(*staging / manifest_name, encode_json(stored))) {
+      !write_new_file(*staging / manifest_name, text)) {
     return fail(JournalInvalid);
   }
   if (const auto renamed = rename_new(*staging, *dir); !renamed) {
@@ -198,32 +225,30 @@ ImageResult<ResultManifest> store_result(const Path& results, const Job& job,
   PieceSha256 hash(result_chunk_bytes);
   hash.update(picture);
   PieceDigests digests = hash.finish();
-  const Stored stored{std::move(*source),
-                      new_manifest(job, active, picture.size(), to_hex(digests.whole))};
-  if (const auto published = publish_result(results, stored, picture); !published) {
+  Stored stored{std::move(*source),
+                new_manifest(job, active, picture.size(), to_hex(digests.whole))};
+  std::string text = encode_json(stored);
+  if (const auto published = publish_result(results, job.id, text, picture); !published) {
     return fail(published);
   }
   // These are the bytes just written, so the first piece is served without reading them back.
   if (const auto info = file_info(results / job.id / picture_name);
       info && info->kind == FileKind::Regular && info->size == picture.size()) {
-    verified.keep(job.id, {job.revision, stored.manifest, *info, std::move(digests.pieces)});
+    verified.keep(job.id, {job, active.revision, std::move(text), stored.manifest, *info,
+                           std::move(digests.pieces)});
   }
-  return stored.manifest;
+  return std::move(stored.manifest);
 }
 
 ImageResult<std::optional<ResultManifest>> load_verified_result(const Path& results, const Job& job,
                                                                 const ImageWorkflow& active,
                                                                 VerifiedPictures& verified) {
-  auto manifest = load_matching_manifest(results, job, active);
-  if (manifest && *manifest) {
-    const auto file = open_picture(results, job);
-    if (!file || !picture_matches(*file, **manifest)) manifest = fail(JournalInvalid);
-  }
-  if (!manifest || !*manifest) verified.forget(job.id);
-  return manifest;
+  auto loaded = load_whole_result(results, job, active);
+  if (!loaded || !*loaded) verified.forget(job.id);
+  return loaded;
 }
 
-ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
+ImageResult<ResultPiece> read_result_piece(const Path& results, const Job& job,
                                            const ImageWorkflow& active, std::string_view revision,
                                            std::uint64_t offset, VerifiedPictures& verified) {
   if (!is_digest(revision) || offset % result_chunk_bytes != 0) return fail(InputInvalid);
@@ -237,20 +262,27 @@ ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
   if (manifest.revision != revision) return fail(JobConflict);
   if (offset >= manifest.bytes) return fail(InputInvalid);
 
-  const auto piece =
-      file.read_exactly(offset, std::min(manifest.bytes - offset, result_chunk_bytes));
+  auto bytes = file.read_exactly(offset, std::min(manifest.bytes - offset, result_chunk_bytes));
   // The piece must be what was verified, whatever may have happened to the file since.
-  const auto digest = piece ? std::optional(system_sha256(*piece)) : std::nullopt;
+  const auto digest = bytes ? std::optional(system_sha256(*bytes)) : std::nullopt;
   if (!digest || *digest != picture.pieces.at(offset / result_chunk_bytes)) {
     verified.forget(job.id);
     return fail(JournalInvalid);
   }
+  return ResultPiece{std::move(*bytes), *digest};
+}
+
+ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
+                                           const ImageWorkflow& active, std::string_view revision,
+                                           std::uint64_t offset, VerifiedPictures& verified) {
+  const auto piece = read_result_piece(results, job, active, revision, offset, verified);
+  if (!piece) return fail(piece);
   return ResultChunk{.job_id = job.id,
-                     .revision = manifest.revision,
+                     .revision = std::string(revision),
                      .offset = offset,
-                     .next_offset = offset + piece->size(),
-                     .sha256 = to_hex(*digest),
-                     .data = to_base64(*piece, Base64::StandardPadded)};
+                     .next_offset = offset + piece->bytes.size(),
+                     .sha256 = to_hex(piece->sha256),
+                     .data = to_base64(piece->bytes, Base64::StandardPadded)};
 }
 
 ImageResult<> remove_result_dir(const Path& results, std::string_view job_id,

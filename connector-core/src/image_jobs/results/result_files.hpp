@@ -29,7 +29,11 @@ BOOST_DESCRIBE_STRUCT(ResultChunk, (), (job_id, revision, offset, next_offset, s
 
 /// A stored picture as it was when it was last known whole and sound.
 struct VerifiedPicture {
-  std::uint64_t job_revision = 0;
+  Job job;
+  /// The revision of the store's workflow at the time.
+  std::string workflow;
+  /// As manifest.json held it.
+  std::string manifest_text;
   ResultManifest manifest;
   FileInfo file;
   /// Of each piece of `result_chunk_bytes`.
@@ -38,8 +42,8 @@ struct VerifiedPicture {
 
 /// The digests of the pieces of pictures that were verified whole, so that serving a piece reads
 /// and hashes that piece alone. They live in memory only, with the store that owns them. A picture
-/// counts only while its job revision, its manifest and its file (which file, its length and its
-/// time of change) are those that were verified; the functions below forget it whenever they
+/// counts only while its job, the workflow, its manifest and its file (which file, its length and
+/// its time of change) are those that were verified; the functions below forget it whenever they
 /// store or remove a result, or find it missing or damaged.
 class VerifiedPictures {
  public:
@@ -63,8 +67,17 @@ ImageResult<std::optional<ResultManifest>> load_verified_result(const Path& resu
                                                                 const ImageWorkflow& active,
                                                                 VerifiedPictures& verified);
 
+struct ResultPiece {
+  std::string bytes;
+  Sha256Digest sha256{};
+};
+
 /// The piece at `offset` of the picture whose manifest has this revision. The manifest is checked
 /// anew each time, the picture's bytes against the digests of their last whole verification.
+ImageResult<ResultPiece> read_result_piece(const Path& results, const Job& job,
+                                           const ImageWorkflow& active, std::string_view revision,
+                                           std::uint64_t offset, VerifiedPictures& verified);
+/// The same piece as a site is sent it.
 ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
                                            const ImageWorkflow& active, std::string_view revision,
                                            std::uint64_t offset, VerifiedPictures& verified);
