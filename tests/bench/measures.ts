@@ -1,12 +1,15 @@
 // What `make bench` measures. Each figure is taken in turns with its yardstick, in the same run.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { promisify } from 'node:util';
 import { processMemoryMiB, type Connector } from '../e2e/harness/connector.ts';
 import { ImageSetup, installModel } from '../e2e/harness/image-setup.ts';
+import { programPath } from '../e2e/harness/target.ts';
 import type { ComfyPeer } from '../peers/comfyui.ts';
 import type { GatewayClient } from '../peers/gateway-client.ts';
 import { ImageClient } from '../peers/image-client.ts';
@@ -230,6 +233,26 @@ async function stallWhileStoring(stage: Stage): Promise<Row> {
   });
 }
 
+/** The image store's own work, without the gateway's: see pieces.cpp. */
+async function picturePieces(): Promise<Row> {
+  const [ours, theirs] = await medians(9, async () => {
+    const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-pieces-'));
+    try {
+      const times = execFileSync(programPath('bench-pieces'), [folder]).toString().split(' ');
+      return times.map((nanoseconds) => parseInt(nanoseconds) / 1e6) as [number, number];
+    } finally {
+      fs.rmSync(folder, { recursive: true });
+    }
+  });
+  return {
+    measure: 'a 20 MiB picture served piece by piece, in the store',
+    unit: 'ms',
+    connector: ours,
+    yardstick: ['read and hashed once', theirs],
+    target: { times: 1.5 },
+  };
+}
+
 /** In this order: the peak memory is that of the two runs before it. */
 export const measures: Record<string, (stage: Stage) => Row | Promise<Row>> = {
   start,
@@ -240,4 +263,5 @@ export const measures: Record<string, (stage: Stage) => Row | Promise<Row>> = {
   fingerprint,
   stallWhileHashing,
   stallWhileStoring,
+  picturePieces,
 };
