@@ -117,10 +117,11 @@ bool picture_matches(const File& file, const ResultManifest& manifest) {
 /// The job's manifest, once its picture has been read and hashed whole.
 ImageResult<std::optional<ResultManifest>> load_whole_result(const Path& results, const Job& job,
                                                              const ImageWorkflow& active) {
-  const auto text = read_manifest_text(results, job);
-  if (!text) return fail(text);
-  if (!*text) return std::nullopt;
-  auto manifest = matching_manifest(**text, job, active);
+  const auto read = read_manifest_text(results, job);
+  if (!read) return fail(read);
+  const std::optional<std::string>& text = *read;
+  if (!text) return std::nullopt;
+  auto manifest = matching_manifest(*text, job, active);
   if (!manifest) return fail(manifest);
   const auto file = open_picture(results, job);
   if (!file || !picture_matches(*file, *manifest)) return fail(JournalInvalid);
@@ -138,15 +139,16 @@ struct OpenPicture {
 ImageResult<std::optional<OpenPicture>> open_verified_picture(const Path& results, const Job& job,
                                                               const ImageWorkflow& active,
                                                               VerifiedPictures& verified) {
-  auto text = read_manifest_text(results, job);
-  if (!text) return fail(text);
-  if (!*text) return std::nullopt;
+  auto read = read_manifest_text(results, job);
+  if (!read) return fail(read);
+  std::optional<std::string>& text = *read;
+  if (!text) return std::nullopt;
   const VerifiedPicture* known = verified.find(job.id);
   if (known &&
-      (known->job != job || known->workflow != active.revision || known->manifest_text != **text)) {
+      (known->job != job || known->workflow != active.revision || known->manifest_text != *text)) {
     known = nullptr;
   }
-  auto manifest = known ? known->manifest : matching_manifest(**text, job, active);
+  auto manifest = known ? known->manifest : matching_manifest(*text, job, active);
   if (!manifest) return fail(manifest);
 
   auto file = open_picture(results, job);
@@ -159,7 +161,7 @@ ImageResult<std::optional<OpenPicture>> open_verified_picture(const Path& result
   auto digests = sha256_of_file_pieces(*file, result_chunk_bytes);
   if (!digests || to_hex(digests->whole) != manifest->sha256) return fail(JournalInvalid);
   const VerifiedPicture& kept =
-      verified.keep(job.id, {job, active.revision, std::move(**text), std::move(*manifest), *info,
+      verified.keep(job.id, {job, active.revision, std::move(*text), std::move(*manifest), *info,
                              std::move(digests->pieces)});
   return OpenPicture{std::move(*file), kept};
 }
@@ -253,11 +255,16 @@ ImageResult<ResultPiece> read_result_piece(const Path& results, const Job& job,
                                            std::uint64_t offset, VerifiedPictures& verified) {
   if (!is_digest(revision) || offset % result_chunk_bytes != 0) return fail(InputInvalid);
   const auto opened = open_verified_picture(results, job, active, verified);
-  if (!opened || !*opened) {
+  if (!opened) {
     verified.forget(job.id);
-    return opened ? fail(JobStateInvalid) : fail(opened);
+    return fail(opened);
   }
-  const auto& [file, picture] = **opened;
+  const std::optional<OpenPicture>& found = *opened;
+  if (!found) {
+    verified.forget(job.id);
+    return fail(JobStateInvalid);
+  }
+  const auto& [file, picture] = *found;
   const ResultManifest& manifest = picture.manifest;
   if (manifest.revision != revision) return fail(JobConflict);
   if (offset >= manifest.bytes) return fail(InputInvalid);
