@@ -10,6 +10,7 @@
 #include "base/crypto.hpp"
 #include "base/encoding.hpp"
 #include "sample_records.hpp"
+#include "support/file_times.hpp"
 #include "support/links.hpp"
 #include "support/temp_folder.hpp"
 
@@ -40,14 +41,14 @@ class ResultFiles : public testing::Test {
 
   /// Changes the stored picture, in its place or by another file, so that it looks as before.
   void rewrite_picture(std::string_view content) {
-    const auto modified = fs::last_write_time(dir / "output.png");
+    const FileTime modified = file_info(dir / "output.png").value().modified;
     put_file(dir / "output.png", content);
-    fs::last_write_time(dir / "output.png", modified);
+    set_modified_time(dir / "output.png", modified);
   }
   void replace_picture(std::string_view content) {
     const Path other = folder / "other.png";
     put_file(other, content);
-    fs::last_write_time(other, fs::last_write_time(dir / "output.png"));
+    set_modified_time(other, file_info(dir / "output.png").value().modified);
     fs::rename(other, dir / "output.png");
   }
 
