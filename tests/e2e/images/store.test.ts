@@ -143,23 +143,38 @@ test('a linked result folder is neither served nor cleaned up', async () => {
 });
 
 test('a picture that has changed on disk since it was stored is not served', async () => {
-  const { home, images } = await startImageConnector();
+  const { connector, home, images, setup } = await startImageConnector();
   const { job, manifest, png } = await images.order();
   const picture = home.path(resultsDir, job.id, 'output.png');
   const pieceBytes = Number(manifest.chunk_bytes);
   const lastPiece = Math.floor((png.length - 1) / pieceBytes) * pieceBytes;
   expect(lastPiece).toBeGreaterThan(0);
 
-  // In its place, with its length and time, so that only its bytes differ.
-  const { atime, mtime } = fs.statSync(picture);
+  // In its place, with its length and time, so that only its bytes differ. Its time is set in
+  // whole seconds, which the file keeps exactly, and the manifest is asked for with that time.
+  const time = Math.floor(fs.statSync(picture).mtimeMs / 1000);
+  const put = (bytes: Buffer) => {
+    fs.writeFileSync(picture, bytes);
+    fs.utimesSync(picture, time, time);
+  };
   const changed = Buffer.from(png);
   changed[png.length - 1]! ^= 1;
-  fs.writeFileSync(picture, changed);
-  fs.utimesSync(picture, atime, mtime);
-  await expect(images.chunk(manifest, lastPiece)).rejects.toThrow('image_journal_invalid');
-  await expect(images.chunk(manifest, 0)).rejects.toThrow('image_journal_invalid');
+  // Though each of its pieces is known, neither the changed piece nor the manifest is handed out.
+  for (const ask of [() => images.chunk(manifest, lastPiece), () => images.manifest(job)]) {
+    put(png);
+    expect(await images.manifest(job)).toEqual(manifest);
+    put(changed);
+    await expect(ask()).rejects.toThrow('image_journal_invalid');
+    await expect(images.chunk(manifest, 0)).rejects.toThrow('image_journal_invalid');
+  }
 
   fs.writeFileSync(picture, png);
+  expect((await images.download(manifest)).equals(png)).toBe(true);
+  // A connector that starts again knows nothing of it until it hands out its manifest.
+  await connector.close();
+  await connector.start();
+  await setup.checked();
+  expect(await images.manifest(job)).toEqual(manifest);
   expect((await images.download(manifest)).equals(png)).toBe(true);
 });
 

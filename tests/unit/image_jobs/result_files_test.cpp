@@ -131,6 +131,28 @@ TEST_F(ResultFiles, ArePiecedTogetherFromWhatWasVerified) {
   }
 }
 
+TEST_F(ResultFiles, AreVerifiedWholeForEachManifestAndOnceForThePiecesAfterIt) {
+  const std::string revision = store().value().revision;
+  const std::string changed = picture.substr(0, 65'536) + "\xfe";
+  // As a connector that starts again hands out the manifest and then the pieces.
+  verified = {};
+  ASSERT_TRUE(load());
+  const VerifiedPicture* known = verified.find(job.id);
+  ASSERT_NE(known, nullptr);
+  EXPECT_EQ(known->pieces, (std::vector{sha256(std::string_view(picture).substr(0, 65'536)),
+                                        sha256(std::string_view(picture).substr(65'536))}));
+  EXPECT_EQ(chunk(revision, 65'536).value().data, "/w==");
+
+  // What it knows of the pieces spares no manifest a whole verification.
+  rewrite_picture(changed);
+  EXPECT_EQ(code_of(load()), invalid);
+  EXPECT_EQ(verified.find(job.id), nullptr);
+  EXPECT_EQ(code_of(chunk(revision, 0)), invalid);
+  put_file(dir / "output.png", picture);
+  EXPECT_TRUE(load());
+  EXPECT_TRUE(chunk(revision, 0));
+}
+
 TEST_F(ResultFiles, AreServedOnlyAsTheyWereVerified) {
   const std::string revision = store().value().revision;
   const Job stored = job;

@@ -109,36 +109,24 @@ ImageResult<File> open_picture(const Path& results, const Job& job) {
   return std::move(*file);
 }
 
-bool picture_matches(const File& file, const ResultManifest& manifest) {
-  const auto info = file.info();
-  return info && info->size == manifest.bytes && sha256_of_file(file) == manifest.sha256;
-}
-
-/// The job's manifest, once its picture has been read and hashed whole.
-ImageResult<std::optional<ResultManifest>> load_whole_result(const Path& results, const Job& job,
-                                                             const ImageWorkflow& active) {
-  const auto read = read_manifest_text(results, job);
-  if (!read) return fail(read);
-  const std::optional<std::string>& text = *read;
-  if (!text) return std::nullopt;
-  auto manifest = matching_manifest(*text, job, active);
-  if (!manifest) return fail(manifest);
-  const auto file = open_picture(results, job);
-  if (!file || !picture_matches(*file, *manifest)) return fail(JournalInvalid);
-  return std::move(*manifest);
-}
-
 struct OpenPicture {
   File file;
   const VerifiedPicture& verified;
 };
 
+/// Whether a picture that is the same file as the one last verified whole is read and hashed whole
+/// again.
+enum class Verify { UnlessKnown, Whole };
+
 /// The job's picture, and what its last whole verification found. The same manifest text for the
-/// same job and workflow needs no second look; the picture is verified whole again unless it is
-/// the same file.
+/// same job and workflow needs no second look. A picture verified whole leaves the digests of its
+/// pieces behind, so that the pieces that follow are not verified whole again; one that is missing
+/// or refused leaves none.
 ImageResult<std::optional<OpenPicture>> open_verified_picture(const Path& results, const Job& job,
                                                               const ImageWorkflow& active,
-                                                              VerifiedPictures& verified) {
+                                                              VerifiedPictures& verified,
+                                                              Verify verify) {
+  ScopeExit forget([&] { verified.forget(job.id); });
   auto read = read_manifest_text(results, job);
   if (!read) return fail(read);
   std::optional<std::string>& text = *read;
@@ -156,10 +144,17 @@ ImageResult<std::optional<OpenPicture>> open_verified_picture(const Path& result
   // Taken before the bytes are read, so that a change meanwhile outdates what they show.
   const auto info = file->info();
   if (!info || info->size != manifest->bytes) return fail(JournalInvalid);
-  if (known && known->file == *info) return OpenPicture{std::move(*file), *known};
+  if (known && known->file == *info) {
+    if (verify == Verify::Whole && sha256_of_file(*file) != manifest->sha256) {
+      return fail(JournalInvalid);
+    }
+    forget.dismiss();
+    return OpenPicture{std::move(*file), *known};
+  }
 
   auto digests = sha256_of_file_pieces(*file, result_chunk_bytes);
   if (!digests || to_hex(digests->whole) != manifest->sha256) return fail(JournalInvalid);
+  forget.dismiss();
   const VerifiedPicture& kept =
       verified.keep(job.id, {job, active.revision, std::move(*text), std::move(*manifest), *info,
                              std::move(digests->pieces)});
@@ -245,51 +240,39 @@ ImageResult<ResultManifest> store_result(const Path& results, const Job& job,
 ImageResult<std::optional<ResultManifest>> load_verified_result(const Path& results, const Job& job,
                                                                 const ImageWorkflow& active,
                                                                 VerifiedPictures& verified) {
-  auto loaded = load_whole_result(results, job, active);
-  if (!loaded || !*loaded) verified.forget(job.id);
-  return loaded;
+  const auto opened = open_verified_picture(results, job, active, verified, Verify::Whole);
+  if (!opened) return fail(opened);
+  if (!*opened) return std::nullopt;
+  return (*opened)->verified.manifest;
 }
 
-ImageResult<ResultPiece> read_result_piece(const Path& results, const Job& job,
+ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
                                            const ImageWorkflow& active, std::string_view revision,
                                            std::uint64_t offset, VerifiedPictures& verified) {
   if (!is_digest(revision) || offset % result_chunk_bytes != 0) return fail(InputInvalid);
-  const auto opened = open_verified_picture(results, job, active, verified);
-  if (!opened) {
-    verified.forget(job.id);
-    return fail(opened);
-  }
+  const auto opened = open_verified_picture(results, job, active, verified, Verify::UnlessKnown);
+  if (!opened) return fail(opened);
   const std::optional<OpenPicture>& found = *opened;
-  if (!found) {
-    verified.forget(job.id);
-    return fail(JobStateInvalid);
-  }
+  if (!found) return fail(JobStateInvalid);
   const auto& [file, picture] = *found;
   const ResultManifest& manifest = picture.manifest;
   if (manifest.revision != revision) return fail(JobConflict);
   if (offset >= manifest.bytes) return fail(InputInvalid);
 
-  auto bytes = file.read_exactly(offset, std::min(manifest.bytes - offset, result_chunk_bytes));
+  const auto bytes =
+      file.read_exactly(offset, std::min(manifest.bytes - offset, result_chunk_bytes));
   // The piece must be what was verified, whatever may have happened to the file since.
   const auto digest = bytes ? std::optional(system_sha256(*bytes)) : std::nullopt;
   if (!digest || *digest != picture.pieces.at(offset / result_chunk_bytes)) {
     verified.forget(job.id);
     return fail(JournalInvalid);
   }
-  return ResultPiece{std::move(*bytes), *digest};
-}
-
-ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
-                                           const ImageWorkflow& active, std::string_view revision,
-                                           std::uint64_t offset, VerifiedPictures& verified) {
-  const auto piece = read_result_piece(results, job, active, revision, offset, verified);
-  if (!piece) return fail(piece);
   return ResultChunk{.job_id = job.id,
-                     .revision = std::string(revision),
+                     .revision = manifest.revision,
                      .offset = offset,
-                     .next_offset = offset + piece->bytes.size(),
-                     .sha256 = to_hex(piece->sha256),
-                     .data = to_base64(piece->bytes, Base64::StandardPadded)};
+                     .next_offset = offset + bytes->size(),
+                     .sha256 = to_hex(*digest),
+                     .data = to_base64(*bytes, Base64::StandardPadded)};
 }
 
 ImageResult<> remove_result_dir(const Path& results, std::string_view job_id,

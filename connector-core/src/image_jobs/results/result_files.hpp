@@ -61,23 +61,16 @@ ImageResult<ResultManifest> store_result(const Path& results, const Job& job,
                                          const ImageWorkflow& active, std::string_view picture,
                                          VerifiedPictures& verified);
 
+/// Reads and hashes the picture whole, and keeps the digests of its pieces for those that follow.
 /// Nothing when the job has no stored result. One that belongs to another version of the job or
 /// the workflow is `JobConflict`, a damaged one `JournalInvalid`.
 ImageResult<std::optional<ResultManifest>> load_verified_result(const Path& results, const Job& job,
                                                                 const ImageWorkflow& active,
                                                                 VerifiedPictures& verified);
 
-struct ResultPiece {
-  std::string bytes;
-  Sha256Digest sha256{};
-};
-
-/// The piece at `offset` of the picture whose manifest has this revision. The manifest is checked
-/// anew each time, the picture's bytes against the digests of their last whole verification.
-ImageResult<ResultPiece> read_result_piece(const Path& results, const Job& job,
-                                           const ImageWorkflow& active, std::string_view revision,
-                                           std::uint64_t offset, VerifiedPictures& verified);
-/// The same piece as a site is sent it.
+/// The piece at `offset` of the picture whose manifest has this revision, as a site is sent it.
+/// The manifest is checked anew each time, the picture's bytes against the digests of their last
+/// whole verification.
 ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
                                            const ImageWorkflow& active, std::string_view revision,
                                            std::uint64_t offset, VerifiedPictures& verified);
