@@ -55,12 +55,12 @@ const names = process.argv.length > 2 ? process.argv.slice(2) : Object.keys(meas
 const load = os.loadavg()[0]?.toFixed(1);
 try {
   const stage = await setStage();
-  const rows = [];
+  const rows: Row[] = [];
   for (const name of names) {
     const measure = measures[name];
     if (!measure) throw new Error(`the measures are: ${Object.keys(measures).join(' ')}`);
     console.error(`==> Measuring ${name}`);
-    rows.push(await measure(stage));
+    rows.push(...[await measure(stage)].flat());
   }
   console.log(`\n${os.cpus()[0]?.model}, ${os.availableParallelism()} cores, load ${load}\n`);
   printTable(rows);

@@ -233,28 +233,32 @@ async function stallWhileStoring(stage: Stage): Promise<Row> {
   });
 }
 
-/** The image store's own work, without the gateway's: see pieces.cpp. */
-async function picturePieces(): Promise<Row> {
-  const [ours, theirs] = await medians(9, async () => {
+/** The image store's own work for the site's commands, without the gateway's: see pieces.cpp. */
+async function picturePieces(): Promise<Row[]> {
+  const [pieces, afterRestart, once] = await medians(9, async () => {
     const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-pieces-'));
     try {
       const times = execFileSync(programPath('bench-pieces'), [folder]).toString().split(' ');
-      return times.map((nanoseconds) => parseInt(nanoseconds) / 1e6) as [number, number];
+      return times.map((nanoseconds) => parseInt(nanoseconds) / 1e6) as [number, number, number];
     } finally {
       fs.rmSync(folder, { recursive: true });
     }
   });
-  return {
-    measure: 'a 20 MiB picture served piece by piece, in the store',
+  const row = (measure: string, connector: number): Row => ({
+    measure,
     unit: 'ms',
-    connector: ours,
-    yardstick: ['read and hashed once', theirs],
+    connector,
+    yardstick: ['read, hashed and in base64 once', once],
     target: { times: 1.5 },
-  };
+  });
+  return [
+    row('a 20 MiB picture served piece by piece, in the store', pieces),
+    row("the same picture's first delivery after a restart, manifest and pieces", afterRestart),
+  ];
 }
 
 /** In this order: the peak memory is that of the two runs before it. */
-export const measures: Record<string, (stage: Stage) => Row | Promise<Row>> = {
+export const measures: Record<string, (stage: Stage) => Row | Row[] | Promise<Row | Row[]>> = {
   start,
   singleReply,
   stream,

@@ -1,8 +1,10 @@
-// What the image store does to hand out the largest picture there is piece by piece, beside
-// reading and hashing it once, which is what every piece used to cost. Times are nanoseconds.
+// What the image store does when a site fetches the largest picture there is piece by piece, as
+// the site's commands do it, beside the same work done once on the whole picture: reading it,
+// hashing it and writing it in base64. Times are nanoseconds.
 //
-//   bench-pieces FOLDER   stores the picture in FOLDER, and prints the time of all its pieces and
-//                         then that of one whole verification
+//   bench-pieces FOLDER   stores the picture in FOLDER, and prints the time of all its pieces, that
+//                         of its first delivery after a restart (its manifest, then all its
+//                         pieces), and that of the work done once
 #include <chrono>
 #include <cstdint>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include "base/crypto.hpp"
 #include "base/encoding.hpp"
 #include "image_jobs/results/result_files.hpp"
+#include "platform/sha256.hpp"
 
 namespace {
 
@@ -40,6 +43,15 @@ std::int64_t nanoseconds_of(auto work) {
   return (Clock::now() - start) / std::chrono::nanoseconds(1);
 }
 
+void serve_every_chunk(const Path& results, const Job& job, const ResultManifest& manifest,
+                       VerifiedPictures& verified) {
+  for (std::uint64_t offset = 0; offset < manifest.bytes;) {
+    offset = read_result_chunk(results, job, workflow, manifest.revision, offset, verified)
+                 .value()
+                 .next_offset;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -54,12 +66,19 @@ int main(int argc, char** argv) {
 
   // Whatever reads the new file first pays for more than reading it.
   load_verified_result(results, job, workflow, verified).value().value();
-  const auto pieces = nanoseconds_of([&] {
-    for (std::uint64_t offset = 0; offset < manifest.bytes; offset += result_chunk_bytes) {
-      read_result_piece(results, job, workflow, manifest.revision, offset, verified).value();
-    }
+  const auto pieces = nanoseconds_of([&] { serve_every_chunk(results, job, manifest, verified); });
+  const auto after_restart = nanoseconds_of([&] {
+    VerifiedPictures restarted;
+    load_verified_result(results, job, workflow, restarted).value().value();
+    serve_every_chunk(results, job, manifest, restarted);
   });
-  const auto once = nanoseconds_of(
-      [&] { load_verified_result(results, job, workflow, verified).value().value(); });
-  std::cout << pieces << ' ' << once << std::endl;
+  const auto once = nanoseconds_of([&] {
+    const std::string bytes =
+        read_capped(results / job.id / "output.png", max_picture_bytes).value();
+    if (to_hex(system_sha256(bytes)) != manifest.sha256) {
+      throw std::runtime_error("not the stored picture");
+    }
+    std::ignore = to_base64(bytes, Base64::StandardPadded);
+  });
+  std::cout << pieces << ' ' << after_restart << ' ' << once << std::endl;
 }
