@@ -56,6 +56,8 @@ export class SitePeer extends HttpPeer {
   pairReply: object = {};
   /** By how much the site's clock is ahead. */
   clockSkewSeconds = 0;
+  /** What the site says its time is, in place of its clock. */
+  serverTime?: string;
   /** Stays true until a rotation is committed. */
   wantsRotation = false;
   link?: SiteLink;
@@ -169,7 +171,8 @@ export class SitePeer extends HttpPeer {
     this.reports.push(report);
     link.endpointUrl = report.endpoint_url ?? link.endpointUrl;
     return {
-      server_time: new Date(Date.now() + this.clockSkewSeconds * 1000).toISOString(),
+      server_time:
+        this.serverTime ?? new Date(Date.now() + this.clockSkewSeconds * 1000).toISOString(),
       heartbeat: null,
       rotate: this.wantsRotation,
       gateway_token_sha256: sha256Hex(link.secrets.gateway_token),

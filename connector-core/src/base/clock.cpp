@@ -13,14 +13,21 @@ namespace {
 using namespace std::chrono;
 
 constexpr int nanosecond_digits = 9;
-constexpr year first_year(1678);
-constexpr year last_year(2261);
 
 class SystemClock final : public Clock {
  public:
   Instant now() const override { return steady_clock::now(); }
   WallTime wall() const override { return floor<nanoseconds>(std::chrono::system_clock::now()); }
 };
+
+/// Split so that the fraction is never negative. The floor of a time at the very start of
+/// `WallTime`'s span lies outside it, so the fraction cannot be taken from the floor.
+Rfc3339Time split(WallTime time) {
+  const auto second = time_point_cast<seconds>(time);
+  const nanoseconds fraction = time - second;
+  if (fraction < 0ns) return {second - 1s, fraction + 1s};
+  return {second, fraction};
+}
 
 }  // namespace
 
@@ -48,7 +55,7 @@ std::string format_rfc3339(WallTime time, int fraction_digits) {
                      fraction);
 }
 
-std::optional<WallTime> parse_rfc3339(std::string_view text) {
+std::optional<Rfc3339Time> parse_rfc3339(std::string_view text) {
   static const RE2 form(R"((\d{4})-(\d\d)-(\d\d)[Tt ]([01]\d|2[0-3]):([0-5]\d):([0-5]\d|60))"
                         R"((?:\.(\d+))?(?:[Zz]|([+-])([01]\d|2[0-3]):([0-5]\d)))");
   int y = 0;
@@ -66,15 +73,26 @@ std::optional<WallTime> parse_rfc3339(std::string_view text) {
     return std::nullopt;
   }
   const year_month_day date = year(y) / mo / d;
-  if (!date.ok() || date.year() < first_year || date.year() > last_year) return std::nullopt;
+  if (!date.ok()) return std::nullopt;
 
   const auto number = [](std::string_view digits) {
     return parse_integer<int>(digits).value_or(0);
   };
   fraction.resize(nanosecond_digits, '0');
   const minutes zone = hours(number(zone_hours)) + minutes(number(zone_minutes));
-  return sys_days(date) + hours(h) + minutes(mi) + seconds(s) + nanoseconds(number(fraction)) -
-         (zone_sign == "-" ? -zone : zone);
+  return Rfc3339Time{
+      sys_days(date) + hours(h) + minutes(mi) + seconds(s) - (zone_sign == "-" ? -zone : zone),
+      nanoseconds(number(fraction))};
+}
+
+seconds whole_seconds_between(WallTime from, const Rfc3339Time& to) {
+  const Rfc3339Time start = split(from);
+  const seconds whole = to.second - start.second;
+  // The fractions differ by less than a second, so they can only take one second toward zero.
+  const nanoseconds rest = to.fraction - start.fraction;
+  if (whole > 0s && rest < 0ns) return whole - 1s;
+  if (whole < 0s && rest > 0ns) return whole + 1s;
+  return whole;
 }
 
 }  // namespace brisal_connector_core

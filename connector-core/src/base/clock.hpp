@@ -37,9 +37,19 @@ class Clock {
 
 [[nodiscard]] const Clock& system_clock();
 
+/// A time as RFC 3339 text gives it. Its seconds span every four-digit year, which `WallTime`'s
+/// nanoseconds do not.
+struct Rfc3339Time {
+  std::chrono::sys_seconds second;
+  /// From 0 to just below one second.
+  std::chrono::nanoseconds fraction;
+};
+
 /// In UTC, with the suffix "Z" and up to nine digits of the second's fraction.
 [[nodiscard]] std::string format_rfc3339(WallTime time, int fraction_digits = 0);
-/// Nothing for a year that `WallTime` cannot hold.
-[[nodiscard]] std::optional<WallTime> parse_rfc3339(std::string_view text);
+[[nodiscard]] std::optional<Rfc3339Time> parse_rfc3339(std::string_view text);
+
+/// Whole seconds from `from` to `to`, rounded toward zero as the exact difference would be.
+[[nodiscard]] std::chrono::seconds whole_seconds_between(WallTime from, const Rfc3339Time& to);
 
 }  // namespace brisal_connector_core

@@ -110,7 +110,8 @@ Task<> Heartbeat::note_acceptance(const SiteConfig& site, const HeartbeatRespons
                                   bool reachable) {
   const Clock& clock = *runtime_.options.clock;
   if (const auto site_time = reply.site_time()) {
-    runtime_.gateway.replay.set_site_clock_offset((*site_time - clock.wall()) / 1s);
+    const std::chrono::seconds offset = whole_seconds_between(clock.wall(), *site_time);
+    runtime_.gateway.replay.set_site_clock_offset(offset.count());
   }
   contact_ = {.last_heartbeat_at = clock.now_unix()};
 

@@ -325,7 +325,7 @@ HeartbeatTiming HeartbeatTiming::clamped() const {
   return {kept, std::clamp(offline_after, 2 * kept, max_offline_after_secs)};
 }
 
-std::optional<WallTime> HeartbeatResponse::site_time() const {
+std::optional<Rfc3339Time> HeartbeatResponse::site_time() const {
   return parse_rfc3339(json_text(&server_time).value_or(""));
 }
 

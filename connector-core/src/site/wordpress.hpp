@@ -79,7 +79,7 @@ struct HeartbeatResponse {
   static constexpr RecordRules rules{.defaulted = "server_time rotate"};
 
   /// Nothing when the site sent no time that can be read.
-  [[nodiscard]] std::optional<WallTime> site_time() const;
+  [[nodiscard]] std::optional<Rfc3339Time> site_time() const;
 };
 BOOST_DESCRIBE_STRUCT(HeartbeatResponse, (), (server_time, heartbeat, rotate, gateway_token_sha256))
 

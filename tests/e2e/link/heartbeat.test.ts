@@ -119,3 +119,34 @@ test("sealed requests are judged by the site's clock", async () => {
   expect(await sendAt(Date.now() + 3600_000)).toBe(200);
   expect(await sendAt(Date.now())).not.toBe(200);
 });
+
+test("the site's time counts to within a day, in whichever year it lies", async () => {
+  const bed = await startPairedTestbed();
+  const { connector, gateway, site } = bed;
+  const day = 86_400;
+  const chat = { model: 'llama3', messages: [{ role: 'user', content: 'Hallo' }], stream: false };
+  const sendAt = async (offset: number) => {
+    const sealed = gateway.seal('/api/chat', chat, Date.now() + offset * 1000);
+    return (await gateway.sendSealed('/api/chat', sealed)).status;
+  };
+  const hoursFromNow = (hours: number) => new Date(Date.now() + hours * 3600_000).toISOString();
+
+  // Each time that can be read would fail with the offset that the case before it left.
+  const cases = [
+    { serverTime: '1969-07-20T20:17:40Z', offset: -day },
+    { serverTime: '2300-01-01T00:00:00Z', offset: day },
+    { serverTime: '0001-01-01T00:00:00Z', offset: -day },
+    { serverTime: '9999-12-31T23:59:59.999Z', offset: day },
+    { serverTime: '1700-01-01T00:00:00Z', offset: -day },
+    { serverTime: hoursFromNow(23), offset: 23 * 3600 },
+    { serverTime: hoursFromNow(-2).replace('Z', '+00:00'), offset: -2 * 3600 },
+    // A time that cannot be read leaves the offset as it was.
+    { serverTime: '+010000-01-01T00:00:00.000Z', offset: -2 * 3600 },
+  ];
+  for (const { serverTime, offset } of cases) {
+    site.serverTime = serverTime;
+    await connector.command('check_connection');
+    expect({ serverTime, status: await sendAt(offset) }).toEqual({ serverTime, status: 200 });
+    expect(await sendAt(-offset), serverTime).not.toBe(200);
+  }
+});

@@ -4,6 +4,7 @@
 
 #include "base/clock.hpp"
 #include "base/url.hpp"
+#include "support/wall_time.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -33,14 +34,35 @@ TEST(Time, ReadsAndWritesRfc3339) {
       {"2261-01-01T00:00:00.123456789+00:00", "2261-01-01T00:00:00.123456Z"},
   };
   for (const auto& [text, utc] : cases) {
-    EXPECT_EQ(format_rfc3339(parse_rfc3339(text).value(), 6), utc);
+    EXPECT_EQ(format_rfc3339(wall_time_of(text), 6), utc);
   }
-  EXPECT_EQ(format_rfc3339(parse_rfc3339("1678-01-01T00:00:00.000000009-00:00").value(), 9),
+  EXPECT_EQ(format_rfc3339(wall_time_of("1678-01-01T00:00:00.000000009-00:00"), 9),
             "1678-01-01T00:00:00.000000009Z");
-  for (const char* text :
-       {"2026-02-29T00:00:00Z", "2026-01-01T24:00:00Z", "2026-01-01T00:00:00",
-        "1677-12-31T23:59:59Z", "2262-01-01T00:00:00Z", "9999-01-01T00:00:00Z"}) {
+  for (const char* text : {"2026-02-29T00:00:00Z", "2026-01-01T24:00:00Z", "2026-01-01T00:00:00",
+                           "+010000-01-01T00:00:00Z", "-0001-01-01T00:00:00Z"}) {
     EXPECT_FALSE(parse_rfc3339(text)) << text;
+  }
+}
+
+// Sites may send any four-digit year, and the count must neither overflow nor drop a second.
+TEST(Time, CountsWholeSecondsToATimeOfAnyYear) {
+  using std::chrono::seconds;
+  const WallTime now = WallTime(1'800'000'000s) + 250ms;  // 2027-01-15T08:00:00.25Z
+  const std::tuple<WallTime, const char*, std::int64_t> cases[] = {
+      {now, "2027-01-15T08:00:01.2Z", 0},
+      {now, "2027-01-15T08:00:01.25Z", 1},
+      {now, "2027-01-15T07:59:59.3Z", 0},
+      {now, "2027-01-15T07:59:59.25Z", -1},
+      {now, "2027-01-15T09:00:03.5+01:00", 3},
+      {now, "0001-01-01T00:00:00Z", -63'935'596'800},
+      {now, "0000-01-01T00:00:00Z", -63'967'219'200},
+      {now, "9999-12-31T23:59:59Z", 251'602'300'798},
+      {WallTime(-1s) - 250ms, "1970-01-01T00:00:00Z", 1},
+      {WallTime::min(), "9999-12-31T23:59:59Z", 262'625'672'835},
+      {WallTime::max(), "0001-01-01T00:00:00Z", -71'358'968'836},
+  };
+  for (const auto& [from, text, count] : cases) {
+    EXPECT_EQ(whole_seconds_between(from, parse_rfc3339(text).value()), seconds(count)) << text;
   }
 }
 

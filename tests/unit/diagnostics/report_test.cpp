@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "support/wall_time.hpp"
+
 namespace brisal_connector_core {
 namespace {
-
-WallTime time_of(std::string_view text) { return parse_rfc3339(text).value(); }
 
 TEST(DiagnosticsReport, KeepsTheNewestLinesAndRedactsEveryText) {
   DiagnosticsInput input;
@@ -40,9 +40,9 @@ TEST(DiagnosticsReport, IsStampedWithoutTrailingZeros) {
   for (const char* stamp : {"2026-01-02T03:00:00Z", "2026-01-02T03:04:50.5Z",
                             "2026-01-02T03:04:05.000001Z", "2026-01-02T03:04:05.000000001Z",
                             "1678-01-01T00:00:00.123456789Z", "2261-12-31T23:59:59.99999999Z"}) {
-    EXPECT_EQ(build_diagnostics_report({.time = time_of(stamp)}).at("generated_at"), stamp);
+    EXPECT_EQ(build_diagnostics_report({.time = wall_time_of(stamp)}).at("generated_at"), stamp);
   }
-  EXPECT_EQ(diagnostics_file_name(time_of("2026-01-02T03:04:05.9Z")),
+  EXPECT_EQ(diagnostics_file_name(wall_time_of("2026-01-02T03:04:05.9Z")),
             "brisal-ai-connector-diagnose-20260102-030405.json");
 }
 
