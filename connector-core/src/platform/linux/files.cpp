@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "platform/linux/posix.hpp"
 
@@ -114,6 +115,7 @@ IoResult<> File::flush_to_disk() {
 }
 
 IoResult<> File::try_lock() {
+  const std::scoped_lock none_starting(children_starting());
   if (::flock(descriptor(handle_), LOCK_EX | LOCK_NB) == 0) return {};
   if (errno == EWOULDBLOCK) return fail(IoError::Locked);
   return fail_with_errno();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cerrno>
+#include <shared_mutex>
 
 #include "platform/handle.hpp"
 #include "platform/io_result.hpp"
@@ -26,5 +27,14 @@ auto despite_signals(auto call) {
 }
 
 inline int descriptor(const Handle& handle) { return static_cast<int>(handle.value()); }
+
+/// A child holds a copy of each of our descriptors from its fork until it has closed them, and with
+/// it each lock taken on one: a lock that we have let go would look taken by somebody else. Every
+/// child is started under a shared hold of this mutex, and every lock is asked for under a sole
+/// one.
+inline std::shared_mutex& children_starting() {
+  static std::shared_mutex starting;
+  return starting;
+}
 
 }  // namespace brisal_connector_core

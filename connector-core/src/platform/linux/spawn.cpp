@@ -5,8 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
+#include <shared_mutex>
 #include <tuple>
 
 #include "platform/linux/posix.hpp"
@@ -65,13 +67,15 @@ class Launch {
     auto report = make_pipe();
     if (!report) return fail(report);
 
+    // Until the end of the report, the child may still hold copies of our descriptors.
+    std::shared_lock starting(children_starting());
     const pid_t id = ::fork();
     if (id < 0) return fail_with_errno();
     if (id == 0) {
       for (int stream = 0; stream < first_private_descriptor; ++stream) {
         ::dup2(descriptor(nothing), stream);
       }
-      if (prepare()) become_program();
+      if (prepare()) become_program(descriptor(report->write_end));
       const int error = errno;
       ::write(descriptor(report->write_end), &error, sizeof error);
       ::_exit(could_not_start);
@@ -79,26 +83,34 @@ class Launch {
 
     report->write_end = {};
     int error = 0;
-    if (read_pipe(report->read_end, {reinterpret_cast<char*>(&error), sizeof error}) == 0)
-      return id;
+    const bool became_program =
+        read_pipe(report->read_end, {reinterpret_cast<char*>(&error), sizeof error}) == 0;
+    starting.unlock();
+    if (became_program) return id;
     reap({.id = static_cast<std::uint32_t>(id)});
     return fail(std::error_code(error, std::generic_category()));
   }
 
  private:
-  void become_program() const {
-    // Libraries open sockets without O_CLOEXEC, and a child must not keep our listening port.
-    if (::close_range(first_private_descriptor, ~0U, CLOSE_RANGE_CLOEXEC) < 0) {
-      for (int open = first_private_descriptor; open < max_descriptors_; ++open) {
-        ::fcntl(open, F_SETFD, FD_CLOEXEC);
-      }
-    }
+  /// Keeps only the three streams and `report`, which the exec closes.
+  void become_program(int report) const {
+    // Libraries open sockets without O_CLOEXEC, and a child must not keep our listening port. They
+    // are closed here and not by the exec, which may close `report` first: its end tells the
+    // parent that the child holds no descriptor of ours any longer, nor a lock through one.
+    close_descriptors(first_private_descriptor, report - 1);
+    close_descriptors(report + 1, ~0U);
     sigset_t none;
     ::sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
     std::ignore = ::signal(SIGPIPE, SIG_DFL);
     ::execve(*arguments_.get(), arguments_.get(),
              inherits_environment_ ? environ : environment_.get());
+  }
+
+  void close_descriptors(unsigned first, unsigned last) const {
+    if (first > last || ::close_range(first, last, 0) == 0) return;
+    const long end = std::min<long>(last, max_descriptors_ - 1);
+    for (long open = first; open <= end; ++open) ::close(static_cast<int>(open));
   }
 
   StringList arguments_;
