@@ -21,6 +21,8 @@ const maxClockSkewSeconds = 300;
 export class ProvisioningPeer extends HttpPeer {
   /** By connector id. */
   readonly registrations = new Map<string, Registration>();
+  /** Members that take the place of the granted tunnel's own. */
+  tunnelGrant: { tunnel_id?: string; token?: string } = {};
   private readonly tickets = new Set<string>();
   private readonly nonces = new Set<string>();
 
@@ -57,12 +59,11 @@ export class ProvisioningPeer extends HttpPeer {
   private register(id: string, publicKey: string, originPort: number) {
     const label = Array.from(crypto.randomBytes(26), (byte) => base32Digit(byte % 32)).join('');
     const host = `${label}.${this.zone}`;
-    const tunnelId = crypto.randomUUID();
-    const token = newTunnelToken(tunnelId);
+    const { tunnel_id = crypto.randomUUID(), token = newTunnelToken(tunnel_id) } = this.tunnelGrant;
     this.registrations.set(id, { publicKey, host, token, originPort });
     return {
       connector_id: id,
-      tunnel: { provider: 'cloudflare', tunnel_id: tunnelId, token },
+      tunnel: { provider: 'cloudflare', tunnel_id, token },
       endpoint_url: `https://${host}`,
     };
   }

@@ -13,5 +13,10 @@ namespace brisal_connector_core {
 [[nodiscard]] Json redact_json(Json value);
 /// Whether the text holds a token. Pairing codes and key-word values are too vague to count.
 [[nodiscard]] bool looks_like_secret(std::string_view text);
+/// Whether a JSON text that holds this one as a string looks as if it held a token, as the
+/// configuration's save tests it: "Authorization=" does so only once its closing quote follows.
+[[nodiscard]] inline bool looks_like_secret_once_quoted(std::string_view text) {
+  return looks_like_secret(write_json(Json(text)));
+}
 
 }  // namespace brisal_connector_core

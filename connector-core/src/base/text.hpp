@@ -17,6 +17,8 @@ namespace brisal_connector_core {
 [[nodiscard]] constexpr bool is_ascii_alphanumeric(char c) {
   return is_ascii_digit(c) || is_ascii_lower(c) || is_ascii_upper(c);
 }
+/// From the blank to the tilde.
+[[nodiscard]] constexpr bool is_printable_ascii(char c) { return c >= ' ' && c <= '~'; }
 [[nodiscard]] constexpr char ascii_lower(char c) {
   return is_ascii_upper(c) ? static_cast<char>(c - 'A' + 'a') : c;
 }

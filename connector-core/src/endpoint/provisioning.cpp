@@ -74,6 +74,19 @@ ProvisioningResult<> read_acknowledgement(const ProvisioningResult<SecretText>& 
   return {};
 }
 
+/// The token goes into the tunnel client's environment, where a NUL would cut it short or, on
+/// Windows, end one variable and begin another; the id and the endpoint go into the configuration,
+/// which is never saved with a text that looks like a secret.
+bool is_usable(const TunnelCredential& tunnel, const Url& endpoint) {
+  const auto is_printable = [](std::string_view text) {
+    return std::ranges::all_of(text, is_printable_ascii);
+  };
+  return tunnel.provider == "cloudflare" && !tunnel.token.empty() &&
+         tunnel.token.size() <= max_token_bytes && is_printable(tunnel.token) &&
+         is_printable(tunnel.tunnel_id) && !looks_like_secret_once_quoted(tunnel.tunnel_id) &&
+         !looks_like_secret_once_quoted(endpoint.text());
+}
+
 bool is_endpoint_label(std::string_view label) {
   const auto is_base32 = [](char c) { return is_ascii_lower(c) || (c >= '2' && c <= '7'); };
   return label.size() == endpoint_label_size && std::ranges::all_of(label, is_base32);
@@ -144,9 +157,7 @@ Task<ProvisioningResult<ProvisionedTunnel>> ProvisioningClient::provision_connec
 
   auto endpoint = check_endpoint_url(reply->endpoint_url, zone_suffixes);
   TunnelCredential& tunnel = reply->tunnel;
-  if (!endpoint || reply->connector_id != identity_.connector_id ||
-      tunnel.provider != "cloudflare" || tunnel.token.empty() ||
-      tunnel.token.size() > max_token_bytes) {
+  if (!endpoint || reply->connector_id != identity_.connector_id || !is_usable(tunnel, *endpoint)) {
     co_return failure(InvalidAnswer);
   }
   co_return ProvisionedTunnel{std::move(*endpoint), std::move(tunnel)};

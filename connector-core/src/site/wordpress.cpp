@@ -242,7 +242,10 @@ std::optional<PairingFailure> find_objection(const PairResponse& reply, const Ur
                                              bool asked_custom, bool dev_mode) {
   using enum PairingFailure;
   for (const std::string& route : {reply.heartbeat_url, reply.rotate_url, reply.unpair_url}) {
-    if (!check_route(site.text(), route, dev_mode)) return InvalidPairResponse;
+    // Kept in the configuration, which is never saved with a text that looks like a secret.
+    if (!check_route(site.text(), route, dev_mode) || looks_like_secret_once_quoted(route)) {
+      return InvalidPairResponse;
+    }
   }
   if (!is_connector_token(reply.connector_token) || !is_complete(reply.provisioning)) {
     return InvalidPairResponse;
@@ -259,7 +262,7 @@ std::optional<PairingFailure> find_objection(const PairResponse& reply, const Ur
 /// whole name is tested too: cutting it short could leave a token below a pattern's length.
 std::string storable_name(std::string_view reported) {
   const std::string name(first_chars(reported, max_site_name_chars));
-  return looks_like_secret(reported) || looks_like_secret(encode_json(name)) ? "" : name;
+  return looks_like_secret(reported) || looks_like_secret_once_quoted(name) ? "" : name;
 }
 
 SiteConfig site_record(const Url& site, const std::string& rest_base, const PairResponse& reply) {
@@ -304,6 +307,9 @@ PairingResult<ClaimedSite> accept_pair_response(std::string_view body, const Url
     return !is_within_domains(zone, allowed);
   });
   if (zones.empty()) return fail(PairingFailure::EndpointZoneNotAllowed);
+  if (std::ranges::any_of(zones, looks_like_secret_once_quoted)) {
+    return fail(PairingFailure::InvalidPairResponse);
+  }
   return claimed;
 }
 

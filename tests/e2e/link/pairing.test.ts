@@ -6,6 +6,7 @@ import { expect, onTestFinished, test } from 'vitest';
 import { sendError, sendJson, type Responder } from '../../peers/http.ts';
 import { provisionPath } from '../../peers/provisioning.ts';
 import { SitePeer, siteRoutes } from '../../peers/site.ts';
+import { newTunnelToken } from '../../peers/tunnel.ts';
 import {
   forThisTest,
   skipOnWindows,
@@ -82,6 +83,13 @@ test('an endpoint that is not reachable yet is reported, and confirmed, as soon 
   await expectChatWorks(bed, bed.gateway);
 });
 
+/** What the tunnel client cannot be given, or the configuration cannot hold. */
+const unusableGrants = {
+  'a token with control characters': { token: 'abc\u0000def\nGHI=J' },
+  'a tunnel id with control characters': { tunnel_id: 'id\u0000\n\u001b[1m' },
+  'a tunnel id that looks like a secret': { tunnel_id: 'eyJhbGciOiJIUzI1NiJ9' },
+};
+
 interface Abort {
   step: string;
   code: string;
@@ -136,6 +144,32 @@ const aborts: Abort[] = [
         response.end('<html>');
       }),
   },
+  ...Object.entries(unusableGrants).map(([what, grant]) => ({
+    step: `the provisioning service grants ${what}`,
+    code: 'provisioning_failed',
+    arrange({ provisioning }: Testbed) {
+      provisioning.tunnelGrant = grant;
+      return () => (provisioning.tunnelGrant = {});
+    },
+  })),
+  ...['?Authorization=abc', '?x=eyJhbGciOiJIUzI1NiJ9'].map((query) => ({
+    step: `the site's heartbeat route ends in ${query}`,
+    code: 'invalid_pair_response',
+    arrange({ site }: Testbed) {
+      site.pairReply = { heartbeat_url: site.url + siteRoutes.heartbeat + query };
+      return () => (site.pairReply = {});
+    },
+  })),
+  {
+    step: 'the site names a zone that looks like a secret',
+    code: 'invalid_pair_response',
+    arrange({ site, provisioning }) {
+      const zone = `eyJhbGciOiJIUzI1NiJ9.${provisioning.zone}`;
+      const grant = { mode: 'cloudflare', service_url: provisioning.url, ticket: 'ticket' };
+      site.pairReply = { provisioning: { ...grant, endpoint_zone_suffixes: [zone] } };
+      return () => (site.pairReply = {});
+    },
+  },
   {
     step: 'the site revokes at the first heartbeat',
     code: 'connector_revoked',
@@ -158,6 +192,22 @@ test.for(aborts)('when $step, nothing is kept and the next pairing works', async
 
   await bed.pair();
   await expectChatWorks(bed, bed.gateway);
+});
+
+test('a grant and a route that only resemble refused ones are kept as they were given', async () => {
+  const bed = await startTestbed();
+  const { home, provisioning, site, tunnel } = bed;
+  // From the blank to the tilde; a key word with a value is too vague to count as a secret.
+  const grant = { tunnel_id: 'tunnel 7~', token: ` ${newTunnelToken()}~` };
+  const heartbeatUrl = `${site.url}${siteRoutes.heartbeat}?token=abcdefgh`;
+  provisioning.tunnelGrant = grant;
+  site.pairReply = { heartbeat_url: heartbeatUrl };
+
+  expect(await bed.pair()).toMatchObject({ confirmed: true });
+  expect(tunnel.running()).toEqual([grant.token]);
+  expect(home.config.tunnel).toMatchObject({ tunnel_id: grant.tunnel_id });
+  expect(home.config.sites).toMatchObject([{ heartbeat_url: heartbeatUrl }]);
+  expect(site.requestsTo(siteRoutes.heartbeat)[0]?.query.get('token')).toBe('abcdefgh');
 });
 
 test('an abort that cannot store or remove secrets keeps only its clean-up pending', async () => {

@@ -65,12 +65,15 @@ TEST(CustomToken, IsRefusedUnlessComplete) {
   ASSERT_EQ(check_custom_tunnel_token(padded), tunnel_id);
   std::string mixed = to_base64(good, Base64::StandardPadded);
   mixed.at(mixed.find('+')) = '-';
+  // The token goes into the tunnel client's environment as it was entered.
+  const std::string whole = to_base64(good);
+  const auto broken_by = [&](char c) { return whole.substr(0, 60) + c + whole.substr(60); };
   for (const std::string& token :
        {to_base64(payload(15, tunnel_id, 32)), to_base64(payload(16, tunnel_id, 31)),
         padded.substr(0, padded.size() - 1), mixed,
         to_base64(payload(16, "{" + tunnel_id + "}", 32)), to_base64(payload(16, tunnel_id, 3100)),
         to_base64(R"({"a":"again",)" + good.substr(1)), to_base64(good).substr(0, 120),
-        "cloudflared service install " + to_base64(good)}) {
+        "cloudflared service install " + to_base64(good), broken_by('\0'), broken_by('\n')}) {
     EXPECT_EQ(check_custom_tunnel_token(token), fail(CustomTunnelError::InvalidToken)) << token;
   }
 }

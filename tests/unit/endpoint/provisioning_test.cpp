@@ -61,10 +61,11 @@ TEST(EndpointUrl, IsOneBase32LabelRightBelowAZone) {
 class Provisioning : public testing::Test {
  protected:
   static std::string grant(std::string_view id, std::string_view provider, std::string_view token,
-                           std::string_view host) {
-    return write_json({{"connector_id", id},
-                       {"tunnel", {{"provider", provider}, {"token", token}}},
-                       {"endpoint_url", "https://" + std::string(host)}});
+                           std::string_view host, std::string_view tunnel_id = "") {
+    return write_json(
+        {{"connector_id", id},
+         {"tunnel", {{"provider", provider}, {"tunnel_id", tunnel_id}, {"token", token}}},
+         {"endpoint_url", "https://" + std::string(host)}});
   }
 
   auto provision() { return loop.run(client.provision_connector("ticket-1", 47811, zones)); }
@@ -119,12 +120,23 @@ TEST_F(Provisioning, RefusesAGrantThatIsNotForItsOwnTunnel) {
        {grant("c2", "cloudflare", "t", host), grant("c1", "Cloudflare", "t", host),
         grant("c1", "cloudflare", "", host),
         grant("c1", "cloudflare", std::string(4097, 't'), host),
-        grant("c1", "cloudflare", "t", label + ".evil.test"), std::string("{}"), std::string()}) {
+        grant("c1", "cloudflare", "t", label + ".evil.test"),
+        // What the tunnel client's environment cannot carry, or the configuration cannot hold.
+        grant("c1", "cloudflare", std::string("abc\0def", 7), host),
+        grant("c1", "cloudflare", "t\x7f", host), grant("c1", "cloudflare", "t", host, "id\n"),
+        grant("c1", "cloudflare", "t", host, "eyJhbGciOiJIUzI1NiJ9"),
+        // Only once it is quoted.
+        grant("c1", "cloudflare", "t", host, "id Authorization:"), std::string("{}"),
+        std::string()}) {
     service.reply(200, body);
-    EXPECT_EQ(provision().error().kind, InvalidAnswer) << body;
+    const auto refused = provision();
+    ASSERT_FALSE(refused) << body;
+    EXPECT_EQ(refused.error().kind, InvalidAnswer) << body;
   }
   service.reply(200, grant("c1", "cloudflare", std::string(4096, 't'), host));
   EXPECT_TRUE(provision());
+  service.reply(200, grant("c1", "cloudflare", " ~", host, " id=~"));
+  EXPECT_EQ(provision().value().tunnel.tunnel_id, " id=~");
 }
 
 TEST_F(Provisioning, TellsTheKindsOfFailureApart) {

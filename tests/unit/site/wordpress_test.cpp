@@ -130,6 +130,8 @@ TEST_F(WordPress, RefusesAnUnsoundPairReplyAndWithdrawsWhereItCan) {
       {R"({"heartbeat_url":")" + stranger.origin() + "\"}", "invalid_pair_response"},
       {R"({"rotate_url":")" + site.origin() + "/#\"}", "invalid_pair_response"},
       {R"({"rotate_url":"/rotate"})", "invalid_pair_response"},
+      // Looks like a secret only once the closing quote follows it in the configuration.
+      {R"({"rotate_url":")" + site.origin() + "/rotate?Authorization=\"}", "invalid_pair_response"},
       {R"({"unpair_url":")" + stranger.origin() + "\"}", "invalid_pair_response", false},
       {R"({"connector_token":")" + token.substr(0, 48) + R"(\r\n"})", "invalid_pair_response",
        false},
