@@ -1,5 +1,6 @@
 #include "platform/process.hpp"
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <future>
@@ -34,6 +35,15 @@ void read_lines(const Handle& pipe, const ChildProcess::LineHandler& on_line) {
 }
 
 }  // namespace
+
+bool is_passable(const ProgramCall& call) {
+  const auto is_whole = [](std::string_view text) { return !text.contains('\0'); };
+  const auto is_whole_variable = [&](const EnvironmentVariable& variable) {
+    return is_whole(variable.name) && is_whole(variable.value);
+  };
+  return std::ranges::all_of(call.arguments, is_whole) &&
+         (!call.environment || std::ranges::all_of(*call.environment, is_whole_variable));
+}
 
 /// A child and the three threads that wait for it and read its pipes. The threads own it and are
 /// never joined, since a grandchild may hold a pipe open for as long as it likes.

@@ -17,6 +17,10 @@ struct Spawned {
   Handle errors;
 };
 
+/// Whether the system can pass every argument and variable whole: a NUL would end one early, and
+/// in a Windows environment block begin another variable.
+[[nodiscard]] bool is_passable(const ProgramCall& call);
+
 /// On Linux the child is killed when the calling *thread* ends.
 IoResult<Spawned> spawn_supervised(const ProgramCall& call);
 

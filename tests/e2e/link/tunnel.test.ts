@@ -33,6 +33,24 @@ test('the tunnel client gets a bare environment, and its noise does not choke it
   await waitFor(() => home.logLines('cloudflared', 'connection_registered').length);
 });
 
+test('a stored token that the environment cannot carry whole is not given cut short', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, home, tunnel } = bed;
+  const [granted] = tunnel.running();
+
+  await connector.close();
+  home.updateSecrets({ 'tunnel:token': 'abc\u0000TUNNEL_URL=ssh://localhost' });
+  await connector.start();
+  await bed.status((status) => status.tunnel.last_error === 'tunnel_spawn_failed');
+  expect(tunnel.launches.map((launch) => launch.token)).toEqual([granted]);
+
+  await connector.close();
+  home.updateSecrets({ 'tunnel:token': granted! });
+  await connector.start();
+  await bed.status((status) => status.tunnel.status === 'connected');
+  expect(tunnel.running()).toEqual([granted]);
+});
+
 test('a tunnel client that keeps exiting is restarted ever later, until it stays', async () => {
   const base = 100;
   const bed = await startPairedTestbed({ timings: { tunnel_backoff_base: base } });

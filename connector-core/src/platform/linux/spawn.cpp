@@ -48,7 +48,8 @@ class StringList {
 /// allocator's lock at the moment of the fork.
 class Launch {
  public:
-  explicit Launch(const ProgramCall& call) : inherits_environment_(!call.environment) {
+  explicit Launch(const ProgramCall& call)
+      : passable_(is_passable(call)), inherits_environment_(!call.environment) {
     arguments_.add(call.program.native());
     for (const std::string& argument : call.arguments) arguments_.add(argument);
     if (!call.environment) return;
@@ -61,6 +62,7 @@ class Launch {
 
   /// Forks, lets the child `prepare` itself, and returns once it has become the program.
   IoResult<pid_t> run(auto prepare) const {
+    if (!passable_) return fail(std::make_error_code(std::errc::invalid_argument));
     const Handle nothing(::open("/dev/null", O_RDWR | O_CLOEXEC));
     if (!nothing) return fail_with_errno();
     // A successful exec closes this pipe; a failed one sends its errno.
@@ -115,6 +117,7 @@ class Launch {
 
   StringList arguments_;
   StringList environment_;
+  bool passable_;
   bool inherits_environment_;
   long max_descriptors_ = ::sysconf(_SC_OPEN_MAX);
 };

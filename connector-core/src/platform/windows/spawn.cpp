@@ -49,6 +49,7 @@ struct Created {
 };
 
 IoResult<Created> create_process(const ProgramCall& call, DWORD flags, STARTUPINFOW& startup) {
+  if (!is_passable(call)) return fail(std::make_error_code(std::errc::invalid_argument));
   std::wstring line = command_line(call);
   std::wstring block = call.environment ? environment_block(*call.environment) : L"";
   const ScopeExit wipe_block([&] { wipe(block.data(), block.size() * sizeof(wchar_t)); });
