@@ -18,6 +18,8 @@ constexpr std::string_view api_namespace = "brisal-ai-connector/v1";
 constexpr std::string_view connector_token_prefix = "bac_ct_";
 constexpr std::size_t connector_token_size = 50;
 constexpr std::size_t max_site_name_chars = 120;
+/// The longest address that browsers and servers are sure to take.
+constexpr std::size_t max_home_chars = 2048;
 constexpr std::size_t max_index_bytes = std::size_t{4} * 1024 * 1024;
 constexpr int max_discovery_redirects = 5;
 constexpr std::array<std::uint16_t, 5> redirect_statuses{301, 302, 303, 307, 308};
@@ -204,7 +206,8 @@ Task<PairingResult<std::string>> discover_rest_base(const Url& site, bool dev_mo
     // Found out before the code is sent, so that it stays valid for the right address.
     const auto home =
         normalize_site_url(json_text(json_member(*index, "home")).value_or(""), dev_mode);
-    if (home && home->origin() != site.origin()) {
+    // An address too long to be named to the user is as unusable as one that cannot be read.
+    if (home && home->origin() != site.origin() && home->text().size() <= max_home_chars) {
       co_return fail(PairingError::site_address_mismatch(*home));
     }
     co_return rest_base;

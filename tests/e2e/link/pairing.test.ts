@@ -210,6 +210,28 @@ test('a grant and a route that only resemble refused ones are kept as they were 
   expect(site.requestsTo(siteRoutes.heartbeat)[0]?.query.get('token')).toBe('abcdefgh');
 });
 
+test('the address that WordPress reports is named, unless it is too long to be', async () => {
+  const bed = await startTestbed();
+  const { site } = bed;
+  const reportHome = (path: string) =>
+    site.script(siteRoutes.index, (response) =>
+      sendJson(response, {
+        home: `http://localhost:${site.port}/${path}`,
+        namespaces: ['wp/v2', 'brisal-ai-connector/v1'],
+      }),
+    );
+
+  reportHome('blog');
+  const hint = `http://localhost:${site.port}/blog/`;
+  await expect(bed.pair()).rejects.toMatchObject({
+    error: { code: 'site_address_mismatch', hint },
+  });
+  expect(site.requestsTo(siteRoutes.pair)).toEqual([]);
+
+  reportHome('a'.repeat(3_000_000));
+  expect(await bed.pair()).toMatchObject({ confirmed: true });
+});
+
 test('an abort that cannot store or remove secrets keeps only its clean-up pending', async () => {
   const bed = await startTestbed();
   const { connector, home, provisioning, site } = bed;

@@ -84,6 +84,9 @@ TEST_F(WordPress, KeepsTheCodeWhenDiscoveryFails) {
   EXPECT_EQ(mismatch.code, "site_address_mismatch");
   EXPECT_EQ(mismatch.hint, "https://www.example.com/b/");
   EXPECT_THAT(mismatch.message, testing::HasSubstr("https://www.example.com/b/"));
+  const std::string longest = "https://www.example.com/" + std::string(2023, 'b') + "/";
+  site.reply(200, R"({"home":")" + longest + "\"," + rest_index.substr(1));
+  EXPECT_EQ(claim().error().hint, longest);
 
   EXPECT_THAT(site.requests(), testing::Each(testing::Field(&RequestHead::method, "GET")));
   EXPECT_TRUE(stranger.requests().empty());
@@ -91,6 +94,11 @@ TEST_F(WordPress, KeepsTheCodeWhenDiscoveryFails) {
 
 TEST_F(WordPress, GoesOnWhenTheHomeAddressWouldItselfBeRefused) {
   site.reply(200, R"({"home":"http://www.example.com",)" + rest_index.substr(1));
+  site.reply(200, pair_reply());
+  EXPECT_EQ(code_of(claim()), "accepted");
+  // Too long to be named to the user.
+  const std::string too_long = "https://www.example.com/" + std::string(2024, 'b') + "/";
+  site.reply(200, R"({"home":")" + too_long + "\"," + rest_index.substr(1));
   site.reply(200, pair_reply());
   EXPECT_EQ(code_of(claim()), "accepted");
 }
