@@ -2,8 +2,7 @@
 #pragma once
 
 #include <cstdint>
-#include <limits>
-#include <list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -23,20 +22,15 @@ class ReplayCache {
   [[nodiscard]] bool admit(std::string_view rid, std::int64_t ts);
 
  private:
-  struct Entry {
-    std::string rid;
-    Instant expiry;
-    std::int64_t ts;
-  };
+  using ByStamp = std::multimap<std::int64_t, std::string>;
 
-  void forget_expired(Instant now, std::int64_t site_now);
+  [[nodiscard]] bool forget_lowest_stale(std::int64_t site_now);
 
   const Clock& clock_;
   std::int64_t clock_offset_ = 0;
-  /// No stamp at or below this is let through: a request id above it may have been forgotten.
-  std::int64_t forgotten_up_to_ = std::numeric_limits<std::int64_t>::min();
-  std::list<Entry> by_expiry_;
-  std::unordered_map<std::string_view, std::list<Entry>::iterator> by_rid_;
+  /// Each request id under the highest stamp it came with, kept until its room is needed.
+  ByStamp by_stamp_;
+  std::unordered_map<std::string_view, ByStamp::iterator> by_rid_;
 };
 
 }  // namespace brisal_connector_core

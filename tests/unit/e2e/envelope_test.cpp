@@ -6,6 +6,8 @@
 
 #include <array>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "base/encoding.hpp"
 #include "e2e/auth_record.hpp"
@@ -164,19 +166,17 @@ TEST_F(Replay, FreshnessGoesByTheSitesClock) {
   EXPECT_TRUE(admit("c", 86'400));
 }
 
-TEST_F(Replay, EachRepeatProlongsTheRefusal) {
-  EXPECT_TRUE(admit("repeated") && admit("once"));
-  clock.advance(600s);
-  EXPECT_FALSE(admit("repeated"));
-  clock.advance(600s);
-  EXPECT_TRUE(admit("once"));
-  EXPECT_FALSE(admit("repeated"));
-  clock.advance(601s);
-  EXPECT_TRUE(admit("repeated"));
+TEST_F(Replay, ARequestIdIsTakenOnce) {
+  EXPECT_TRUE(admit("once") && admit("other"));
+  EXPECT_FALSE(admit("once"));
+  // Sealed anew a day later: the id is still refused, for the cache has room to keep it.
+  clock.advance(24h);
+  EXPECT_FALSE(admit("once"));
+  EXPECT_TRUE(admit("new"));
 }
 
 // A request recorded earlier stays refused when the PC's clock or the site's offset steps back,
-// whether or not its 601 s had run out and a later request had pruned it before the step.
+// whether or not another request came in before the step.
 TEST(ReplayClock, NoRequestPassesTwiceWhenTheClockStepsBack) {
   using StepBack = void (*)(ManualClock&, ReplayCache&);
   constexpr std::array<std::pair<std::string_view, StepBack>, 2> steps{{
@@ -185,14 +185,14 @@ TEST(ReplayClock, NoRequestPassesTwiceWhenTheClockStepsBack) {
        [](ManualClock&, ReplayCache& cache) { cache.set_site_clock_offset(-700); }},
   }};
   for (const auto& [what, step_back] : steps) {
-    for (const bool pruned_first : {false, true}) {
-      SCOPED_TRACE(fmt::format("{}, pruned first: {}", what, pruned_first));
+    for (const bool another_first : {false, true}) {
+      SCOPED_TRACE(fmt::format("{}, another first: {}", what, another_first));
       ManualClock clock;
       ReplayCache cache{clock};
       const std::int64_t sealed = clock.now_unix();
       ASSERT_TRUE(cache.admit("recorded", sealed));
       clock.advance(700s);
-      if (pruned_first) ASSERT_TRUE(cache.admit("pruning", clock.now_unix()));
+      if (another_first) ASSERT_TRUE(cache.admit("another", clock.now_unix()));
       step_back(clock, cache);
 
       EXPECT_FALSE(cache.admit("recorded", sealed));
@@ -202,10 +202,80 @@ TEST(ReplayClock, NoRequestPassesTwiceWhenTheClockStepsBack) {
   }
 }
 
-TEST_F(Replay, AFullCacheRefusesRatherThanForgets) {
-  for (int rid = 0; rid < 20'000; ++rid) ASSERT_TRUE(admit(std::to_string(rid)));
-  EXPECT_FALSE(admit("new") || admit("0"));
-  clock.advance(601s);
+// A site seals a request every ten seconds by its own clock, and its heartbeat tells the cache how
+// far that clock is from the PC's. Then one of the two clocks is set right, or set wrong. Someone
+// who recorded every envelope sends them all again, every minute from then on.
+TEST(ReplayClock, ASetClockLetsEveryNewRequestInAndNoRecordedOneAgain) {
+  struct ClockChange {
+    std::string_view what;
+    std::chrono::seconds site_ahead;  // until the change, when the site's clock is set right
+    std::chrono::seconds before;      // the change
+    std::chrono::seconds pc_step;     // at the change
+    std::chrono::seconds heartbeat_late;
+    int requests_a_step = 1;  // of ten seconds
+  };
+  constexpr std::array<ClockChange, 4> changes{{
+      {"the site's clock 700 s fast for two hours, then set right", 700s, 2h, 0s, 0s},
+      {"the site's clock 1 h fast for 15 minutes, then set right", 1h, 15min, 0s, 0s},
+      {"the PC's clock set back by an hour, the heartbeat ten minutes later", 0s, 2h, -1h, 10min},
+      // Beyond what the cache holds, so that it makes room as it goes.
+      {"a site sending 2 a second, its clock 1 h fast for three hours", 1h, 3h, 0s, 0s, 20},
+  }};
+  for (const ClockChange& change : changes) {
+    SCOPED_TRACE(change.what);
+    ManualClock clock;
+    ReplayCache cache{clock};
+    std::vector<std::pair<std::string, std::int64_t>> recorded;
+    std::size_t refused = 0;
+    std::size_t served_again = 0;
+    const auto heartbeat_from = change.before + change.heartbeat_late;
+    for (auto elapsed = 0s; elapsed < heartbeat_from + 2h; elapsed += 10s, clock.advance(10s)) {
+      if (elapsed == change.before) clock.step_wall(change.pc_step);
+      const auto site_ahead = elapsed < change.before ? change.site_ahead : 0s;
+      const auto pc_ahead = elapsed < change.before ? 0s : change.pc_step;
+      // Until the late heartbeat the site's stamps are an hour off the PC's clock, stale whatever
+      // the cache holds, so the site waits for it.
+      if (elapsed < change.before || elapsed >= heartbeat_from) {
+        cache.set_site_clock_offset((site_ahead - pc_ahead).count());
+        const std::int64_t site_time = clock.now_unix() + (site_ahead - pc_ahead).count();
+        for (int request = 0; request < change.requests_a_step; ++request) {
+          const auto& [rid, ts] = recorded.emplace_back(std::to_string(recorded.size()), site_time);
+          refused += !cache.admit(rid, ts);
+        }
+      }
+      if (elapsed >= change.before && elapsed % 1min == 0s) {
+        for (const auto& [rid, ts] : recorded) served_again += cache.admit(rid, ts);
+      }
+    }
+    EXPECT_EQ(refused, 0u) << "of " << recorded.size();
+    EXPECT_EQ(served_again, 0u);
+  }
+}
+
+// Room comes from the lowest stamp behind the window. A clock set back a little then makes some
+// stamps fresh again beside others that are still behind, which could make room for them.
+TEST_F(Replay, AFullCacheForgetsTheLowestStampBehindTheWindow) {
+  const std::int64_t sealed = clock.now_unix();
+  ASSERT_TRUE(admit("ahead", 300) && admit("repeated", -300));
+  for (int rid = 2; rid < 20'000; ++rid) ASSERT_TRUE(admit(std::to_string(rid), -300));
+  EXPECT_FALSE(admit("new"));
+  // Sealed anew, an id is kept until its new stamp is behind the window as well.
+  EXPECT_FALSE(admit("repeated", 300));
+  clock.advance(700s);
+  EXPECT_TRUE(admit("new"));
+
+  clock.step_wall(-400s);
+  EXPECT_FALSE(cache.admit("ahead", sealed + 300) || cache.admit("repeated", sealed + 300));
+  EXPECT_TRUE(admit("newer"));
+}
+
+// Stamps that the site's clock left ahead of the window when it was set right can all pass again.
+TEST_F(Replay, AFullCacheRefusesRatherThanForgetAStampAhead) {
+  cache.set_site_clock_offset(3600);
+  for (int rid = 0; rid < 20'000; ++rid) ASSERT_TRUE(admit(std::to_string(rid), 3600));
+  cache.set_site_clock_offset(0);
+  EXPECT_FALSE(admit("new"));
+  clock.advance(3901s);
   EXPECT_TRUE(admit("new"));
 }
 
