@@ -116,8 +116,15 @@ test("sealed requests are judged by the site's clock", async () => {
   const sendAt = async (time: number) =>
     (await gateway.sendSealed('/api/chat', gateway.seal('/api/chat', chat, time))).status;
 
-  expect(await sendAt(Date.now() + 3600_000)).toBe(200);
+  const recorded = gateway.seal('/api/chat', chat, Date.now() + 3600_000);
+  expect((await gateway.sendSealed('/api/chat', recorded)).status).toBe(200);
   expect(await sendAt(Date.now())).not.toBe(200);
+
+  // Set right, the site's clock is believed from the next heartbeat on.
+  bed.site.clockSkewSeconds = 0;
+  await bed.connector.command('check_connection');
+  expect(await sendAt(Date.now())).toBe(200);
+  expect((await gateway.sendSealed('/api/chat', recorded)).errorCode).toBe('e2e_invalid');
 });
 
 test("the site's time counts to within a day, in whichever year it lies", async () => {
