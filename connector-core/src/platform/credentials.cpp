@@ -48,4 +48,8 @@ Result<void, SecretStoreError> delete_credential(CredentialName name) {
   return vault_delete(name);
 }
 
+Result<std::vector<std::string>, SecretStoreError> list_credentials(std::string_view service) {
+  return vault_list(service);
+}
+
 }  // namespace brisal_connector_core

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "base/result.hpp"
 #include "base/secret.hpp"
@@ -32,5 +34,8 @@ Result<void, SecretStoreError> write_credential(CredentialName name, std::string
 
 /// A missing credential counts as deleted.
 Result<void, SecretStoreError> delete_credential(CredentialName name);
+
+/// The entry of every credential that the service has stored.
+Result<std::vector<std::string>, SecretStoreError> list_credentials(std::string_view service);
 
 }  // namespace brisal_connector_core

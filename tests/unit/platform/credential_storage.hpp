@@ -22,6 +22,8 @@ class Credentials : public testing::Test {
   std::string write(const std::string& name, const std::string& value) {
     return ask({"write", service, name, value});
   }
+  /// The entries of a service, one a line.
+  std::string list(const std::string& of) { return ask({"list", of}); }
 
   const std::string service = "test." + new_uuid();
   const std::string entry = "site:example.com:8443:connector_token";
@@ -29,7 +31,6 @@ class Credentials : public testing::Test {
   TempFolder folder;
   std::list<ChildProcess> services;
 
- private:
   std::string ask(std::vector<std::string> arguments) {
     return ask_probe(std::move(arguments), environment);
   }

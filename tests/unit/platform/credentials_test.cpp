@@ -28,6 +28,21 @@ TEST_F(Credentials, LimitsCountUtf16UnitsAndABreachWritesNothing) {
   EXPECT_EQ(remove(too_long), "Invalid");
 }
 
+TEST_F(Credentials, AServiceListsItsOwnEntriesAlone) {
+  EXPECT_EQ(list(service), "");
+  const std::string other_service = service + ".other";
+  const std::string other = "tunnel:token";
+  ASSERT_EQ(write(entry, "1"), "done");
+  ASSERT_EQ(write(other, "2"), "done");
+  ASSERT_EQ(ask({"write", other_service, entry, "3"}), "done");
+
+  const std::string listed = list(service);
+  EXPECT_TRUE(listed == entry + "\n" + other || listed == other + "\n" + entry) << listed;
+  EXPECT_EQ(list(other_service), entry);
+  remove(other);
+  ask({"delete", other_service, entry});
+}
+
 }  // namespace
 
 }  // namespace brisal_connector_core

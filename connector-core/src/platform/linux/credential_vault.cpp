@@ -43,13 +43,17 @@ class CallError {
   GError* error_ = nullptr;
 };
 
-Attributes attributes_of(CredentialName name) {
+constexpr const char* service_attribute = "service";
+constexpr const char* entry_attribute = "username";
+
+/// Those of a service's every entry, or with `entry` of that one.
+Attributes attributes_of(std::string_view service, std::optional<std::string_view> entry = {}) {
   Attributes attributes(g_hash_table_new_full(g_str_hash, g_str_equal, g_free, g_free));
   const auto add = [&](const char* key, std::string_view value) {
     g_hash_table_insert(attributes.get(), g_strdup(key), g_strdup(std::string(value).c_str()));
   };
-  add("service", name.service);
-  add("username", name.entry);
+  add(service_attribute, service);
+  if (entry) add(entry_attribute, *entry);
   return attributes;
 }
 
@@ -84,10 +88,12 @@ std::invoke_result_t<Operation, SecretService*> with_open_keyring(Operation oper
   return operation(service.get());
 }
 
-Result<Items, SecretStoreError> find_items(SecretService* service, CredentialName name) {
+/// The first item, unlocked, or with `SECRET_SEARCH_ALL` every item as it is.
+Result<Items, SecretStoreError> find_items(SecretService* service, const Attributes& attributes,
+                                           SecretSearchFlags flags = SECRET_SEARCH_UNLOCK) {
   CallError error;
-  Items items(secret_service_search_sync(service, nullptr, attributes_of(name).get(),
-                                         SECRET_SEARCH_UNLOCK, nullptr, error.out()));
+  Items items(
+      secret_service_search_sync(service, nullptr, attributes.get(), flags, nullptr, error.out()));
   if (error) return fail(error.kind());
   return items;
 }
@@ -98,7 +104,7 @@ SecretItem* first_item(const Items& items) { return static_cast<SecretItem*>(ite
 
 Result<std::optional<SecretText>, SecretStoreError> vault_read(CredentialName name) {
   return with_open_keyring([&](SecretService* service) -> decltype(vault_read(name)) {
-    const auto items = find_items(service, name);
+    const auto items = find_items(service, attributes_of(name.service, name.entry));
     if (!items) return fail(items);
     if (!*items) return std::nullopt;
 
@@ -119,7 +125,7 @@ Result<void, SecretStoreError> vault_write(CredentialName name, std::string_view
     const Value secret(
         secret_value_new(value.empty() ? "" : value.data(), std::ssize(value), "text/plain"));
     CallError error;
-    if (secret_service_store_sync(service, nullptr, attributes_of(name).get(),
+    if (secret_service_store_sync(service, nullptr, attributes_of(name.service, name.entry).get(),
                                   SECRET_COLLECTION_DEFAULT, target_name(name).c_str(),
                                   secret.get(), nullptr, error.out())) {
       return {};
@@ -131,13 +137,29 @@ Result<void, SecretStoreError> vault_write(CredentialName name, std::string_view
 
 Result<void, SecretStoreError> vault_delete(CredentialName name) {
   return with_open_keyring([&](SecretService* service) -> Result<void, SecretStoreError> {
-    const auto items = find_items(service, name);
+    const auto items = find_items(service, attributes_of(name.service, name.entry));
     if (!items) return fail(items);
     CallError error;
     if (*items && !secret_item_delete_sync(first_item(*items), nullptr, error.out())) {
       return fail(error.kind());
     }
     return {};
+  });
+}
+
+Result<std::vector<std::string>, SecretStoreError> vault_list(std::string_view service) {
+  return with_open_keyring([&](SecretService* secrets) -> decltype(vault_list(service)) {
+    // Only the attributes are read, and those a locked item shows too.
+    const auto items = find_items(secrets, attributes_of(service), SECRET_SEARCH_ALL);
+    if (!items) return fail(items);
+    std::vector<std::string> entries;
+    for (const GList* each = items->get(); each != nullptr; each = each->next) {
+      const Attributes found(secret_item_get_attributes(static_cast<SecretItem*>(each->data)));
+      const auto* entry =
+          static_cast<const char*>(g_hash_table_lookup(found.get(), entry_attribute));
+      if (entry != nullptr) entries.emplace_back(entry);
+    }
+    return entries;
   });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/credential_vault.hpp"
 
 #include <algorithm>
+#include <span>
 
 #include "base/build_settings.hpp"
 #include "base/scope_exit.hpp"
@@ -81,6 +82,32 @@ Result<void, SecretStoreError> vault_delete(CredentialName name) {
     return {};
   }
   return fail(last_error_kind());
+}
+
+Result<std::vector<std::string>, SecretStoreError> vault_list(std::string_view service) {
+  DWORD count = 0;
+  CREDENTIALW** credentials = nullptr;
+  if (!CredEnumerateW(nullptr, 0, &count, &credentials)) {
+    if (GetLastError() == ERROR_NOT_FOUND) return {};
+    return fail(last_error_kind());
+  }
+  const std::span found(credentials, count);
+  const ScopeExit release([&] {
+    for (CREDENTIALW* credential : found) {
+      wipe(credential->CredentialBlob, credential->CredentialBlobSize);
+    }
+    CredFree(static_cast<void*>(credentials));
+  });
+  // The user's other credentials are listed too; the target name tells ours.
+  const std::string suffix = target_name({service, ""});
+  std::vector<std::string> entries;
+  for (const CREDENTIALW* credential : found) {
+    const auto target = from_wide(credential->TargetName);
+    if (credential->Type == CRED_TYPE_GENERIC && target && target->ends_with(suffix)) {
+      entries.push_back(target->substr(0, target->size() - suffix.size()));
+    }
+  }
+  return entries;
 }
 
 }  // namespace brisal_connector_core

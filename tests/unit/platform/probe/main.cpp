@@ -75,6 +75,12 @@ void read_one(Arguments name) {
   say_line(*value ? fmt::format("value {}", (*value)->view()) : "absent");
 }
 
+void list_entries(Arguments service) {
+  const auto entries = list_credentials(service[0]);
+  if (!entries) return say_error(entries.error());
+  for (const std::string& entry : *entries) say_line(entry);
+}
+
 void show_folders(Arguments /*unused*/) {
   const auto folders = app_folders("app").value();
   for (const Path& folder : {folders.config, folders.data, folders.logs}) say_folder(folder);
@@ -97,6 +103,7 @@ const std::map<std::string_view, void (*)(Arguments)> actions = {
     {"read", read_one},
     {"write", [](Arguments a) { say_outcome(write_credential({a[0], a[1]}, a[2])); }},
     {"delete", [](Arguments a) { say_outcome(delete_credential({a[0], a[1]})); }},
+    {"list", list_entries},
     {"folders", show_folders},
     {"version", show_version_from_own_folder},
     {"ollama-installed", [](Arguments) { say_line(ollama_installed() ? "yes" : "no"); }},
