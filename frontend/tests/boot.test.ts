@@ -42,6 +42,16 @@ test('a failed start offers to restart or to quit', async () => {
   expect(shell.sent('get_status')).toEqual([]);
 });
 
+test('a start refused for another connector on the same data says to quit that one', async () => {
+  const failed = { state: 'failed', code: 'startup_already_running' };
+  const shell = new ScriptedShell({}, { startup_status: failed });
+  shell.language = 'de';
+  const page = await open({ shell, locale: 'fr-FR' });
+  await expectText(page, '.startup-hint', 'Un autre connecteur Brisal AI fonctionne déjà');
+  await page.click('#restart');
+  await expect.poll(() => shell.sent('restart_app')).toEqual([{}]);
+});
+
 test('starts the connector in a window that gets no animation frames', async () => {
   const page = await open({
     shell: new ScriptedShell(),

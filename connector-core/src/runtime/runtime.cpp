@@ -8,6 +8,7 @@
 #include "base/log.hpp"
 #include "config/config_file.hpp"
 #include "gateway/pipeline.hpp"
+#include "platform/files.hpp"
 #include "runtime/images/check.hpp"
 #include "runtime/network_watcher.hpp"
 
@@ -17,9 +18,32 @@ namespace {
 /// For a task whose step on a worker does not come back, such as a keyring's prompt.
 constexpr Duration task_stop_limit = 5s;
 
+/// Beside config.json; whoever holds it may write the connector's files.
+constexpr std::string_view home_lock_name = ".connector-lock";
+
 std::unexpected<StartError> start_failed(StartError error, std::string_view reason) {
   log_error("runtime", "connector not started", {{"reason", reason}});
   return fail(error);
+}
+
+Path image_folder(const ConnectorOptions& options) { return options.data_folder / "images"; }
+
+/// A second connector on the same files would undo what this one saves, and its unpairing would
+/// remove the secrets of a site that this one still lets in. The lock goes with the process,
+/// however it ends.
+Result<File, StartError> take_home(const ConnectorOptions& options) {
+  const Path folder = options.config_path.parent_path();
+  const auto made = ensure_private_dir(folder);
+  auto lock =
+      made ? File::open(folder / path_from_utf8(home_lock_name), File::Mode::Update) : fail(made);
+  if (lock) {
+    if (const auto taken = lock->try_lock(); !taken) lock = fail(taken);
+  }
+  if (!lock && lock.error() == IoError::Locked) {
+    return start_failed(StartError::StartupAlreadyRunning, "home_in_use");
+  }
+  if (!lock) return start_failed(StartError::StartupConfig, lock.error().message());
+  return std::move(*lock);
 }
 
 std::vector<SecretKey> secret_entries(const Config& config) {
@@ -37,6 +61,9 @@ void pass_settings_to_gateway(ConnectorRuntime& runtime) {
 }
 
 Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(ConnectorOptions options) {
+  auto home = co_await offload([&] { return take_home(options); });
+  if (!home) co_return fail(home);
+
   auto config = co_await offload([&] { return load_config(options.config_path); });
   if (!config) co_return start_failed(StartError::StartupConfig, describe_for_log(config.error()));
   if (options.dev_mode != DevMode::AsConfigured) config->dev_mode = options.dev_mode == DevMode::On;
@@ -47,8 +74,8 @@ Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(Connect
   });
   if (!keys) co_return start_failed(StartError::StartupCredentials, enum_name(keys.error()));
 
-  auto runtime =
-      std::make_unique<ConnectorRuntime>(std::move(options), std::move(*config), std::move(*keys));
+  auto runtime = std::make_unique<ConnectorRuntime>(std::move(*home), std::move(options),
+                                                    std::move(*config), std::move(*keys));
   // Saved at once: the secrets have moved, whether or not the rest of the start succeeds.
   if (runtime->options.secrets->uses_vault() && !runtime->config->secret_vault &&
       !co_await runtime->config.change([](Config& each) { each.secret_vault = true; })) {
@@ -82,8 +109,10 @@ void spawn_tasks(ConnectorRuntime& runtime) {
 
 }  // namespace
 
-ConnectorRuntime::ConnectorRuntime(ConnectorOptions given, Config loaded, DeviceKeys device_keys)
-    : options(std::move(given)),
+ConnectorRuntime::ConnectorRuntime(File home, ConnectorOptions given, Config loaded,
+                                   DeviceKeys device_keys)
+    : home_lock(std::move(home)),
+      options(std::move(given)),
       keys(std::move(device_keys)),
       config(options.config_path, std::move(loaded),
              [this] {
@@ -101,7 +130,7 @@ ConnectorRuntime::ConnectorRuntime(ConnectorOptions given, Config loaded, Device
       heartbeat(*this),
       cleanup(*this),
       endpoint(*this),
-      images{.dir = options.data_folder / "images"} {
+      images{.dir = image_folder(options)} {
   pass_settings_to_gateway(*this);
   gateway.e2e = keys.x25519;
   gateway.set_tunnel_host(endpoint.host());

@@ -11,6 +11,7 @@
 #include "endpoint/policy.hpp"
 #include "gateway/state.hpp"
 #include "http/server.hpp"
+#include "platform/files.hpp"
 #include "runtime/heartbeat.hpp"
 #include "runtime/images/state.hpp"
 #include "runtime/live_config.hpp"
@@ -25,10 +26,13 @@ namespace brisal_connector_core {
 
 /// Only the wiring: each part keeps its own state and rules. It belongs to the network thread.
 struct ConnectorRuntime {
-  ConnectorRuntime(ConnectorOptions given, Config loaded, DeviceKeys device_keys);
+  /// `home` is the locked file that keeps other connectors off this one's files.
+  ConnectorRuntime(File home, ConnectorOptions given, Config loaded, DeviceKeys device_keys);
   ConnectorRuntime(const ConnectorRuntime&) = delete;
   ConnectorRuntime& operator=(const ConnectorRuntime&) = delete;
 
+  /// Released last, once nothing is left that could write.
+  const File home_lock;
   const ConnectorOptions options;
   const DeviceKeys keys;
   /// A saved change reaches the gateway and the status by itself.
@@ -58,7 +62,7 @@ struct ConnectorRuntime {
 
 /// `enum_name` gives the code that the window is told.
 BOOST_DEFINE_ENUM_CLASS(StartError, StartupConfig, StartupGateway, StartupWorker,
-                        StartupCredentials)
+                        StartupCredentials, StartupAlreadyRunning)
 
 /// Ends once the gateway listens; it never waits for the network.
 Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> start_connector(

@@ -10,7 +10,7 @@ import { type Language, pickLanguage } from '../i18n/languages';
 import { type StartupCommand, startupView } from '../views/startup';
 import { App } from './app';
 import { followEvents, showPairingLink } from './events';
-import { driveStartup } from './startup';
+import { driveStartup, StartupFailure } from './startup';
 import { initialAppState } from './state';
 
 class Boot {
@@ -27,8 +27,8 @@ class Boot {
     try {
       if (this.shell) await this.bootInShell(this.shell);
       else await this.bootPreview(new URLSearchParams(location.search));
-    } catch {
-      this.showStartup(true);
+    } catch (error) {
+      this.showStartup(true, this.phase, error instanceof StartupFailure ? error.code : undefined);
     }
   }
 
@@ -63,13 +63,13 @@ class Boot {
     return app;
   }
 
-  private showStartup(failed: boolean, phase = this.phase): void {
+  private showStartup(failed: boolean, phase = this.phase, failure?: string): void {
     this.phase = phase;
     document.documentElement.lang = this.lang;
     const send = (command: StartupCommand) => {
       if (this.shell) ignoreOutcome(this.shell.invoke(command, {}));
     };
-    this.screen.show(startupView(this.lang, failed, send, phase), !failed);
+    this.screen.show(startupView(this.lang, failed, send, phase, failure), !failed);
   }
 }
 

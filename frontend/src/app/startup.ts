@@ -14,11 +14,18 @@ async function afterInitialPaint(): Promise<void> {
   await Promise.race([nextFrame().then(nextFrame), sleep(paintTimeoutMs)]);
 }
 
+/** The core did not start; `code` tells why. */
+export class StartupFailure extends Error {
+  constructor(readonly code: string) {
+    super(code);
+  }
+}
+
 async function awaitStartup(shell: Shell, onPhase: (phase: StartupPhase) => void): Promise<void> {
   const poll = () => shell.invoke('startup_status', {}) as Promise<StartupStatus>;
   let lastPhase: StartupPhase | undefined;
   for (let status = await poll(); status.state !== 'ready'; status = await poll()) {
-    if (status.state === 'failed') throw new Error('startup_failed');
+    if (status.state === 'failed') throw new StartupFailure(status.code);
     if (status.phase !== lastPhase) onPhase(status.phase);
     lastPhase = status.phase;
     await sleep(pollIntervalMs);

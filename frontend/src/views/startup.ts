@@ -14,11 +14,18 @@ const phaseKeys = {
   connections: 'unlocking',
 } as const;
 
+/** The failures that the user can mend, with what to do. */
+const failureHints: Record<string, 'already_running'> = {
+  startup_already_running: 'already_running',
+};
+
+/** `failure` is the core's code for a failed start. */
 export function startupView(
   lang: Language,
   failed: boolean,
   send: (command: StartupCommand) => void,
   phase: StartupPhase,
+  failure?: string,
 ) {
   const brand = [el('span', 'image-app-icon', iconSvg('sparkles')), el('span', {}, 'Brisal AI')];
   const picture = iconSvg(failed ? 'shield' : 'image');
@@ -28,7 +35,11 @@ export function startupView(
     ornament('model-search-spinner'),
     panelText(lang, phaseKeys[phase] ?? phaseKeys.credentials),
   );
-  const hint = panelText(lang, phase === 'images' ? 'image_startup_hint' : 'startup_hint');
+  const hint = panelText(
+    lang,
+    (failed && failure && failureHints[failure]) ||
+      (phase === 'images' ? 'image_startup_hint' : 'startup_hint'),
+  );
   const restart = button(panelText(lang, 'restart'), {
     id: 'restart',
     kind: 'primary',

@@ -4,8 +4,8 @@ import path from 'node:path';
 import { expect, test } from 'vitest';
 import { sendJson } from '../../peers/http.ts';
 import { ImageClient, type Job, type Manifest } from '../../peers/image-client.ts';
-import { ImageSetup, startImageConnector } from '../harness/images.ts';
-import { startConnector, type Connector } from '../harness/index.ts';
+import { startImageConnector } from '../harness/images.ts';
+import { Connector, forThisTest } from '../harness/index.ts';
 
 const journalDir = 'images/journal';
 const journalFile = `${journalDir}/journal.json`;
@@ -79,21 +79,15 @@ test('a second process is locked out until the first has gone', async () => {
   const job = await images.accept();
   const before = survey(home.path(journalDir));
 
-  const second = await startConnector(home);
-  const secondSetup = new ImageSetup(second);
-  expect((await secondSetup.checked()).review_reason).toBe('image_journal_locked');
-  await expect(secondSetup.maintain('recover')).rejects.toThrow('image_journal_locked');
-  expect(await second.refusal('recheck_image_files')).toMatchObject({
-    code: 'image_journal_locked',
-  });
-  const secondImages = new ImageClient(() => second.gateway(site), grant);
-  await expect(secondImages.view(job)).rejects.toThrow('endpoint_not_allowed');
+  const second = new Connector(home);
+  await expect(second.start()).rejects.toThrow('startup_already_running');
   expect(survey(home.path(journalDir))).toEqual(before);
 
   const cancelled = await images.cancel(job);
   await connector.close();
   expect(home.read(ownerFile)).toBe('');
-  await second.command('recheck_image_files');
+  await forThisTest(second).start();
+  const secondImages = new ImageClient(() => second.gateway(site), grant);
   expect(await secondImages.view(job)).toEqual(cancelled);
 });
 

@@ -41,8 +41,9 @@ class RuntimeTest : public testing::Test {
   /// Puts the runtime together from `config`, and starts none of its background tasks.
   void assemble() {
     ASSERT_TRUE(save_config(options.config_path, config));
-    runtime = std::make_unique<ConnectorRuntime>(options, config,
-                                                 load_device_keys(*secrets, {}, false).value());
+    runtime = std::make_unique<ConnectorRuntime>(
+        File::open(home / "lock", File::Mode::Update).value(), options, config,
+        load_device_keys(*secrets, {}, false).value());
     ASSERT_TRUE(loop.run(runtime->credentials.reload_gateway_auth()));
   }
 

@@ -11,6 +11,8 @@ class StartAndStop : public RuntimeTest {
  protected:
   Result<void, StartError> start() {
     EXPECT_TRUE(save_config(options.config_path, config));
+    // A runtime keeps its home until it is gone.
+    runtime.reset();
     auto started = loop.run(start_connector(options));
     if (!started) return fail(started);
     runtime = std::move(*started);

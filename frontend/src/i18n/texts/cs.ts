@@ -351,6 +351,8 @@ export const cs: Texts = {
     unlocking: 'Připravuje se zabezpečené připojení',
     startup_hint:
       'Pokud se systém zeptá, povolte přístup ke klíčence. Okno lze mezitím dál používat.',
+    already_running:
+      'Se stejnými daty už běží jiný konektor Brisal AI. Ukončete ho a pak tento spusťte znovu.',
     image_startup_hint:
       'Kontrola velkých souborů modelů může chvíli trvat. Okno lze dál používat; žádný obrázek se negeneruje.',
     restart: 'Spustit znovu',

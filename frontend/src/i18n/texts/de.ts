@@ -364,6 +364,8 @@ export const de = {
     unlocking: 'Sichere Verbindung wird vorbereitet',
     startup_hint:
       'Bitte bestätige gegebenenfalls die Abfrage des Systems für den Schlüsselbund. Das Fenster bleibt währenddessen bedienbar.',
+    already_running:
+      'Mit denselben Daten läuft bereits ein anderer Brisal-AI-Connector. Beende ihn und starte diesen dann erneut.',
     image_startup_hint:
       'Große Modelldateien können etwas Zeit brauchen. Das Fenster bleibt bedienbar; es wird noch kein Bild erzeugt.',
     restart: 'Erneut starten',

@@ -356,6 +356,8 @@ export const en: Texts = {
     unlocking: 'Preparing your secure connection',
     startup_hint:
       'If the system asks, allow keychain access. This window remains responsive while you do so.',
+    already_running:
+      'Another Brisal AI connector is already running with the same data. Quit it, then restart this one.',
     image_startup_hint:
       'Large model files may take a little time. This window stays responsive; no image is generated.',
     restart: 'Restart',

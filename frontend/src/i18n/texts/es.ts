@@ -363,6 +363,8 @@ export const es: Texts = {
     unlocking: 'Preparando la conexión segura',
     startup_hint:
       'Si el sistema lo pide, permite el acceso al llavero. Mientras tanto puedes seguir usando esta ventana.',
+    already_running:
+      'Ya hay otro conector de Brisal AI en marcha con los mismos datos. Ciérralo y luego reinicia este.',
     image_startup_hint:
       'Comprobar archivos de modelo grandes puede tardar un poco. Puedes seguir usando esta ventana; no se genera ninguna imagen.',
     restart: 'Reiniciar',

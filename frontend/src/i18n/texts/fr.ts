@@ -370,6 +370,8 @@ export const fr: Texts = {
     unlocking: 'Préparation de la connexion sécurisée',
     startup_hint:
       'Si le système le demande, autorisez l’accès au trousseau. Cette fenêtre reste utilisable pendant ce temps.',
+    already_running:
+      'Un autre connecteur Brisal AI fonctionne déjà avec les mêmes données. Quittez-le, puis redémarrez celui-ci.',
     image_startup_hint:
       'La vérification des gros fichiers de modèle peut prendre un peu de temps. Cette fenêtre reste utilisable\u00a0; aucune image n’est générée.',
     restart: 'Redémarrer',

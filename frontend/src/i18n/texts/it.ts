@@ -365,6 +365,8 @@ export const it: Texts = {
     unlocking: 'Preparazione della connessione sicura',
     startup_hint:
       'Se il sistema lo chiede, consenti l’accesso al portachiavi. Nel frattempo la finestra resta utilizzabile.',
+    already_running:
+      'Un altro connettore Brisal AI è già in esecuzione con gli stessi dati. Chiudilo e poi riavvia questo.',
     image_startup_hint:
       'La verifica dei file di modello grandi può richiedere un po’ di tempo. La finestra resta utilizzabile; non viene generata alcuna immagine.',
     restart: 'Riavvia',

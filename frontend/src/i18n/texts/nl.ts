@@ -364,6 +364,8 @@ export const nl: Texts = {
     unlocking: 'Beveiligde verbinding wordt voorbereid',
     startup_hint:
       'Sta toegang tot de sleutelbos toe als het systeem erom vraagt. Dit venster blijft intussen bruikbaar.',
+    already_running:
+      'Er draait al een andere Brisal AI-connector met dezelfde gegevens. Sluit die af en start deze daarna opnieuw.',
     image_startup_hint:
       'Het controleren van grote modelbestanden kan even duren. Dit venster blijft bruikbaar; er wordt geen afbeelding gemaakt.',
     restart: 'Opnieuw starten',

@@ -356,6 +356,8 @@ export const pl: Texts = {
     unlocking: 'Przygotowywanie bezpiecznego połączenia',
     startup_hint:
       'Jeśli system o to poprosi, zezwól na dostęp do magazynu kluczy. W tym czasie można korzystać z tego okna.',
+    already_running:
+      'Z tymi samymi danymi działa już inny konektor Brisal AI. Zamknij go, a potem uruchom ponownie ten.',
     image_startup_hint:
       'Sprawdzanie dużych plików modeli może chwilę potrwać. Z okna można nadal korzystać; żaden obraz nie jest generowany.',
     restart: 'Uruchom ponownie',

@@ -359,6 +359,8 @@ export const pt: Texts = {
     unlocking: 'A preparar a ligação segura',
     startup_hint:
       'Se o sistema o pedir, permita o acesso ao porta-chaves. Entretanto, pode continuar a utilizar esta janela.',
+    already_running:
+      'Já está em execução outro conector Brisal AI com os mesmos dados. Feche-o e depois reinicie este.',
     image_startup_hint:
       'A verificação de ficheiros de modelo grandes pode demorar um pouco. Pode continuar a utilizar esta janela; não é gerada nenhuma imagem.',
     restart: 'Reiniciar',

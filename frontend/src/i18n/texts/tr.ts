@@ -357,6 +357,8 @@ export const tr: Texts = {
     unlocking: 'Güvenli bağlantı hazırlanıyor',
     startup_hint:
       'Sistem sorarsa anahtarlık erişimine izin verin. Bu sırada pencereyi kullanmaya devam edebilirsiniz.',
+    already_running:
+      'Aynı verilerle başka bir Brisal AI bağlayıcısı zaten çalışıyor. Onu kapatın, ardından bunu yeniden başlatın.',
     image_startup_hint:
       'Büyük model dosyalarının kontrolü biraz zaman alabilir. Pencereyi kullanmaya devam edebilirsiniz; görsel oluşturulmaz.',
     restart: 'Yeniden başlat',

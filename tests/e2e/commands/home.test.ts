@@ -1,0 +1,56 @@
+// What a start finds in its home: another connector at work there.
+import fs from 'node:fs';
+import { expect, test } from 'vitest';
+import {
+  Connector,
+  forThisTest,
+  type Home,
+  programPath,
+  startPairedConnector,
+  targetPath,
+} from '../harness/index.ts';
+
+/** What `write_file_atomically` leaves when it is killed. */
+const unfinished = ['.tmpQ7x2Lb', '.tmp000000'];
+const foldersWritten = ['', 'images', 'cloudflared'];
+
+function plant(home: Home, names: string[]): string[] {
+  const planted = foldersWritten.flatMap((folder) => names.map((name) => home.path(folder, name)));
+  for (const file of planted) home.write(file.slice(home.dir.length + 1), 'half of secrets.json');
+  return planted;
+}
+
+/** Everything but the log, which every start writes to. */
+function snapshot(home: Home): Record<string, string> {
+  const files = fs.readdirSync(home.dir, { recursive: true, encoding: 'utf8' });
+  return Object.fromEntries(
+    files
+      .filter((name) => !name.startsWith('logs') && fs.statSync(home.path(name)).isFile())
+      .map((name) => [name, home.read(name)]),
+  );
+}
+
+function withTunnel(home: Home): Connector {
+  return forThisTest(
+    new Connector(home, { args: ['--tunnel', targetPath(programPath('tunnel-peer'))] }),
+  );
+}
+
+test('a second connector on the same home changes nothing, and starts once the first is gone', async () => {
+  const { home, connector, gateway } = await startPairedConnector();
+  plant(home, unfinished);
+  const before = snapshot(home);
+
+  const second = withTunnel(home);
+  await expect(second.start()).rejects.toThrow('startup_already_running');
+  expect(await second.exitStatus).toBe(1);
+  expect(snapshot(home)).toEqual(before);
+  expect(home.logLines('connector not started', 'reason="home_in_use"')).toHaveLength(1);
+  expect((await gateway.chat()).status).toBe(200);
+
+  await connector.kill();
+  await second.start();
+  expect((await second.gateway(gateway.credentials).chat()).status).toBe(200);
+  await second.close();
+  await second.start();
+});
