@@ -46,6 +46,15 @@ Result<File, StartError> take_home(const ConnectorOptions& options) {
   return std::move(*lock);
 }
 
+/// What a connector was writing when it was killed, in every folder where it replaces files. Only
+/// the holder of the home may remove it; the image journal sweeps its own under its own lock.
+void sweep_unfinished_writes(const ConnectorOptions& options) {
+  remove_unfinished_writes(options.config_path.parent_path());
+  remove_unfinished_writes(options.data_folder);
+  remove_unfinished_writes(image_folder(options));
+  if (options.tunnel_launcher) remove_unfinished_writes(options.tunnel_launcher->folder);
+}
+
 std::vector<SecretKey> secret_entries(const Config& config) {
   std::vector entries{SecretKey::identity_ed25519(), SecretKey::identity_x25519(),
                       SecretKey::tunnel_token(), SecretKey::custom_tunnel_token()};
@@ -63,6 +72,7 @@ void pass_settings_to_gateway(ConnectorRuntime& runtime) {
 Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(ConnectorOptions options) {
   auto home = co_await offload([&] { return take_home(options); });
   if (!home) co_return fail(home);
+  co_await offload([&] { sweep_unfinished_writes(options); });
 
   auto config = co_await offload([&] { return load_config(options.config_path); });
   if (!config) co_return start_failed(StartError::StartupConfig, describe_for_log(config.error()));

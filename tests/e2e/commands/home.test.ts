@@ -1,17 +1,20 @@
-// What a start finds in its home: another connector at work there.
+// What a start finds in its home: another connector at work there, and the files that a killed one
+// was writing.
 import fs from 'node:fs';
 import { expect, test } from 'vitest';
 import {
   Connector,
   forThisTest,
   type Home,
+  newHome,
   programPath,
   startPairedConnector,
   targetPath,
 } from '../harness/index.ts';
 
-/** What `write_file_atomically` leaves when it is killed. */
+/** What `write_file_atomically` leaves when it is killed, and names that only look alike. */
 const unfinished = ['.tmpQ7x2Lb', '.tmp000000'];
+const lookalikes = ['.tmpQ7x2L', '.tmpQ7x2Lbb', 'tmpQ7x2Lb0'];
 const foldersWritten = ['', 'images', 'cloudflared'];
 
 function plant(home: Home, names: string[]): string[] {
@@ -38,7 +41,7 @@ function withTunnel(home: Home): Connector {
 
 test('a second connector on the same home changes nothing, and starts once the first is gone', async () => {
   const { home, connector, gateway } = await startPairedConnector();
-  plant(home, unfinished);
+  const planted = plant(home, unfinished);
   const before = snapshot(home);
 
   const second = withTunnel(home);
@@ -50,7 +53,20 @@ test('a second connector on the same home changes nothing, and starts once the f
 
   await connector.kill();
   await second.start();
+  expect(planted.filter((file) => fs.existsSync(file))).toEqual([]);
   expect((await second.gateway(gateway.credentials).chat()).status).toBe(200);
   await second.close();
   await second.start();
+});
+
+test('a start removes what a killed connector left half written, and nothing that looks alike', async () => {
+  const home = newHome();
+  const connector = await withTunnel(home).start();
+  await connector.kill();
+  const planted = plant(home, unfinished);
+  const kept = plant(home, lookalikes);
+
+  await connector.start();
+  expect(planted.filter((file) => fs.existsSync(file))).toEqual([]);
+  expect(kept.filter((file) => fs.existsSync(file))).toEqual(kept);
 });
