@@ -18,11 +18,13 @@ std::string spell_out_space(std::string pattern) {
   return pattern;
 }
 
-enum class Finds { Token, Suspect };
+/// `redact_text` applies the rules with a replacement; `looks_like_secret` tests those that find a
+/// token for certain, since a pairing code or a key-word value may be an innocent word.
+enum class Use { RedactAndTest, RedactOnly, TestOnly };
 
 struct Rule {
-  Rule(Finds what, const char* expression, const char* rewrite, int pass_count = 1)
-      : finds(what),
+  Rule(Use use_as, const char* expression, const char* rewrite, int pass_count = 1)
+      : use(use_as),
         pattern(spell_out_space(expression)),
         replacement(rewrite),
         passes(pass_count) {
@@ -34,28 +36,34 @@ struct Rule {
     }
   }
 
-  Finds finds;
+  Use use;
   RE2 pattern;
   const char* replacement;
   int passes;
 };
 
 const auto& redaction_patterns() {
-  using enum Finds;
+  using enum Use;
   static const std::array rules{
-      Rule(Token, R"(bac_[a-z]{2}_[A-Za-z0-9_\-]{4,})", "[REDACTED]"),
-      Rule(Token,
+      Rule(RedactAndTest, R"(bac_[a-z]{2}_[A-Za-z0-9_\-]{4,})", "[REDACTED]"),
+      Rule(RedactAndTest,
            R"((?i)(authorization[<space>]*[:=][<space>]*)(bearer|basic)?[<space>]*[^<space>,;]+)",
            R"(\1[REDACTED])"),
-      Rule(Token, R"((?i)bearer[<space>]+[A-Za-z0-9._~+/\-]{8,}=*)", "[REDACTED]"),
-      // Standard base64 too, as in a tunnel token: "+", "/" and at most two "=" of padding.
-      Rule(Token, R"(eyJ[A-Za-z0-9_\-+/]{8,}(\.[A-Za-z0-9_\-+/]+)*={0,2})", "[REDACTED]"),
+      Rule(RedactAndTest, R"((?i)bearer[<space>]+[A-Za-z0-9._~+/\-]{8,}=*)", "[REDACTED]"),
+      // A token that begins with an encoded JSON object never follows a letter or digit, as the
+      // "eyJ" in "surveyJobs" does. Redaction also takes standard base64, as in a tunnel token:
+      // "+", "/" and at most two "=" of padding. The test keeps to base64url, so that a path such
+      // as a model's name does not count as a token. A token uses up the character that the next
+      // one needs before it: the second pass takes those that the first had to skip.
+      Rule(RedactOnly, R"((^|[^A-Za-z0-9])eyJ[A-Za-z0-9_\-+/]{8,}(\.[A-Za-z0-9_\-+/]+)*={0,2})",
+           R"(\1[REDACTED])", 2),
+      Rule(TestOnly, R"((^|[^A-Za-z0-9])eyJ[A-Za-z0-9_\-]{8,})", nullptr),
       // A pairing code uses up the character after it, which its neighbour needs before it: the
       // second pass takes the codes that the first had to skip.
-      Rule(Suspect, R"((^|[^A-Za-z0-9-])[A-HJKMNP-Z2-9]{4}-[A-HJKMNP-Z2-9]{4}($|[^A-Za-z0-9-]))",
+      Rule(RedactOnly, R"((^|[^A-Za-z0-9-])[A-HJKMNP-Z2-9]{4}-[A-HJKMNP-Z2-9]{4}($|[^A-Za-z0-9-]))",
            R"(\1[REDACTED]\2)", 2),
       // The log writes a text field in quotes.
-      Rule(Suspect,
+      Rule(RedactOnly,
            R"((?i)(sig|nonce|ticket|token|secret|code)([<space>]*[=:][<space>]*"?))"
            R"([A-Za-z0-9_\-+/=]{6,})",
            R"(\1\2[REDACTED])"),
@@ -68,6 +76,7 @@ const auto& redaction_patterns() {
 std::string redact_text(std::string_view text) {
   std::string redacted(text);
   for (const Rule& rule : redaction_patterns()) {
+    if (rule.use == Use::TestOnly) continue;
     for (int pass = 0; pass < rule.passes; ++pass) {
       if (RE2::GlobalReplace(&redacted, rule.pattern, rule.replacement) == 0) break;
     }
@@ -88,7 +97,7 @@ Json redact_json(Json value) {
 
 bool looks_like_secret(std::string_view text) {
   return std::ranges::any_of(redaction_patterns(), [&](const Rule& rule) {
-    return rule.finds == Finds::Token && RE2::PartialMatch(text, rule.pattern);
+    return rule.use != Use::RedactOnly && RE2::PartialMatch(text, rule.pattern);
   });
 }
 

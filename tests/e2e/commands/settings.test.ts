@@ -37,6 +37,22 @@ test('a model is switched under any form of its name', async () => {
   expect(home.config.disabled_models).toEqual(['llama3:latest', 'nas:5000/phi:latest']);
 });
 
+test('a model whose name only resembles a token is switched, and logged under its name', async () => {
+  const { connector, gateway, home, ollama } = await startPairedConnector();
+  // "eyJ" stands inside a word here, as a token never does.
+  const model = 'hf.co/surveyJobs/llama3:latest';
+  ollama.models.push({ name: model, capabilities: ['completion'] });
+  const switchModel = (enabled: boolean) =>
+    connector.command('set_model_enabled', { model, enabled });
+
+  await switchModel(false);
+  expect(home.config.disabled_models).toEqual([model]);
+  expect((await gateway.chat({ model })).errorCode).toBe('model_not_available');
+  await switchModel(true);
+  expect((await gateway.chat({ model })).status).toBe(200);
+  expect(home.logLines('unary finished', `model="${model}"`)).toHaveLength(1);
+});
+
 test('a setting that cannot be saved changes nothing', async () => {
   const { connector, gateway, home } = await startPairedConnector();
   expect(await connector.refusal('set_device_name', { name: 'Bearer abcdefgh' })).toEqual({

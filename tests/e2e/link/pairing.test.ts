@@ -48,6 +48,17 @@ test('pairing through the cloud opens a tunnel to the gateway, and the site chat
   expect(site.requestsTo(siteRoutes.pair)).toHaveLength(1);
 });
 
+test.for([
+  ['heyJudeAssistant – surveyJobs/llama3', true],
+  ['Blog eyJhbGciOiJIUzI1NiJ9', false],
+] as const)('the site name %j is kept: %s', async ([name, kept]) => {
+  const bed = await startTestbed();
+  bed.site.name = name;
+  const stored = kept ? name : '';
+  expect(await bed.pair()).toMatchObject({ site_name: stored, confirmed: true });
+  expect(await bed.status()).toMatchObject({ site: { name: stored } });
+});
+
 test("pairing under the owner's own domain leaves the cloud out of it", async () => {
   const bed = await startPairedTestbed({ mode: 'custom' });
   const { connector, ownTunnel, site, tunnel } = bed;

@@ -18,6 +18,12 @@ TEST(Redact, RemovesEveryKindOfSecretAndNothingElse) {
       {"eyJhbGciOiJ9.e30.c2ln!", "[REDACTED]!", true},
       {"eyJhIjoiMTIzNDU2Nzg5MCJ9+abc/defSECRETPART== x", "[REDACTED] x", true},
       {"eyJhIjoiMTIzNDU2Nzg5MCJ9===b", "[REDACTED]=b", true},
+      // A token never begins inside a word; only redaction takes "+", "/" and "=".
+      {"hf.co/surveyJobs/llama3 heyJudeAssistant", "hf.co/surveyJobs/llama3 heyJudeAssistant",
+       false},
+      {"/srv/eyJhbGciOiJIUzI1NiJ9/x _eyJhbGciOiJ9", "/srv/[REDACTED] _[REDACTED]", true},
+      {"org/eyJob/llama3", "org/[REDACTED]", false},
+      {"eyJhIjoiMTIzNDU2Nzg5MCJ9==eyJhIjoiMTIzNDU2Nzg5MCJ9", "[REDACTED][REDACTED]", true},
       {"ABCD-2345 EFGH-6789\nJKMN-PQRS", "[REDACTED] [REDACTED]\n[REDACTED]", false},
       {"xABCD-2345 abcd-2345 ABCD-2345-", "xABCD-2345 abcd-2345 ABCD-2345-", false},
       {R"(my_token="abcdef" sig = a/b+c= code:12345)",

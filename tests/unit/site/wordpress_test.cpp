@@ -124,6 +124,8 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
     EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":")" + name + "\"}}"))->site.site_name,
               "");
   }
+  EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":"heyJudeAssistant"}})"))->site.site_name,
+            "heyJudeAssistant");
 }
 
 TEST_F(WordPress, RefusesAnUnsoundPairReplyAndWithdrawsWhereItCan) {
