@@ -82,3 +82,27 @@ test('a secret in a refusal of the provisioning service reaches neither the log 
   expect(logs.filter((line: string) => line.includes('provisioning failed'))).toEqual(refused);
   expect(refusals.filter(({ secret }) => home.log.includes(secret))).toEqual([]);
 });
+
+test('a control character inside a secret of a refusal leaves no part of it', async () => {
+  const bed = await startTestbed();
+  const { home, provisioning, site } = bed;
+  const padding = 'x'.repeat(53);
+  // Beside the secret, a harmless code that keeps all but its control character.
+  const codes = [
+    {
+      sent: `${padding} bac_gt_ab\u0001cdefghijklmnopqrstuvwxyz0123456789ABCDEFG`,
+      kept: `${padding} [REDACTED]`,
+    },
+    { sent: 'code\u0007_expired', kept: 'code_expired' },
+  ];
+  for (const { sent, kept } of codes) {
+    site.script(siteRoutes.pair, (response) => sendError(response, 403, sent));
+    await expect(bed.pair()).rejects.toMatchObject({ error: { code: kept } });
+    expect(home.logLines('pairing failed', `reason="${kept}"`)).toHaveLength(1);
+
+    provisioning.script(provisionPath, (response) => sendError(response, 403, sent));
+    await expect(bed.pair()).rejects.toMatchObject({ error: { code: 'provisioning_failed' } });
+    expect(home.logLines('provisioning failed', `service_error="${kept}"`)).toHaveLength(1);
+  }
+  expect(home.log).not.toContain('bac_gt_ab');
+});

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/text.hpp"
+
 namespace brisal_connector_core {
 namespace {
 
@@ -99,6 +101,10 @@ bool looks_like_secret(std::string_view text) {
   return std::ranges::any_of(redaction_patterns(), [&](const Rule& rule) {
     return rule.use != Use::RedactOnly && RE2::PartialMatch(text, rule.pattern);
   });
+}
+
+std::string redacted_excerpt(std::string_view text, std::size_t max_chars) {
+  return std::string(first_chars(redact_text(strip_control_chars(text)), max_chars));
 }
 
 }  // namespace brisal_connector_core

@@ -1,6 +1,7 @@
 // Takes secrets out of text before it reaches a log, a report or the window.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -18,5 +19,9 @@ namespace brisal_connector_core {
 [[nodiscard]] inline bool looks_like_secret_once_quoted(std::string_view text) {
   return looks_like_secret(write_json(Json(text)));
 }
+/// A text from outside, fit to be shown and logged: without its control characters, redacted, and
+/// cut to its first `max_chars`. In this order a dropped character cannot join a token that the
+/// patterns have already passed over, and a cut cannot leave a token too short for them.
+[[nodiscard]] std::string redacted_excerpt(std::string_view text, std::size_t max_chars);
 
 }  // namespace brisal_connector_core

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +44,8 @@ namespace brisal_connector_core {
 /// Control characters are U+0000 to U+001F and U+007F to U+009F.
 [[nodiscard]] bool has_control_chars(std::string_view text);
 /// Drops the control characters and keeps the first `max_chars` of the rest.
-[[nodiscard]] std::string strip_control_chars(std::string_view text, std::size_t max_chars);
+[[nodiscard]] std::string strip_control_chars(std::string_view text,
+                                              std::size_t max_chars = SIZE_MAX);
 
 /// Keeps empty pieces, so the result is never empty.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);

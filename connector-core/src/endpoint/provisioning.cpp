@@ -52,9 +52,7 @@ auto failure(ProvisioningError::Kind kind) { return fail(ProvisioningError{kind}
 ProvisioningError rejection(const HttpResponse& reply) {
   const auto envelope = decode_json<ErrorEnvelope>(reply.body);
   return {.kind = Rejected,
-          // Redacted before it is cut short, which could leave a token below a pattern's length.
-          .code = envelope ? std::string(first_chars(redact_text(envelope->error.code),
-                                                     max_error_code_chars))
+          .code = envelope ? redacted_excerpt(envelope->error.code, max_error_code_chars)
                            : fmt::format("http_{}", reply.status),
           .status = reply.status};
 }

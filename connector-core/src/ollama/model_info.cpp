@@ -5,6 +5,7 @@
 #include <map>
 #include <utility>
 
+#include "base/redact.hpp"
 #include "base/text.hpp"
 
 namespace brisal_connector_core {
@@ -42,9 +43,9 @@ ModelInfo build_model_info(const TagModel& listed, const ShowResponse& shown) {
   const ModelDetails& details = shown.details.family.empty() ? listed.details : shown.details;
   return {
       .name = listed.name,
-      .family = strip_control_chars(details.family, max_family_chars),
-      .parameter_size = strip_control_chars(details.parameter_size, max_detail_chars),
-      .quantization = strip_control_chars(details.quantization_level, max_detail_chars),
+      .family = redacted_excerpt(details.family, max_family_chars),
+      .parameter_size = redacted_excerpt(details.parameter_size, max_detail_chars),
+      .quantization = redacted_excerpt(details.quantization_level, max_detail_chars),
       .capabilities = capabilities_of(shown),
       .size_bytes = listed.size,
       .context_length = context_length_of(shown),

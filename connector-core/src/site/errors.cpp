@@ -6,7 +6,6 @@
 
 #include "base/enum_names.hpp"
 #include "base/redact.hpp"
-#include "base/text.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -69,10 +68,8 @@ std::string_view message_for(std::string_view code) {
   return std::ranges::find(error_texts, code, &ErrorText::code)->message;
 }
 
-// Redacted before it is cut short, which could leave a token below a pattern's length, and again
-// after, since a dropped control character can join the parts of one.
 std::string cleaned(std::string_view text, std::size_t max_chars) {
-  return redact_text(strip_control_chars(redact_text(text), max_chars));
+  return redacted_excerpt(text, max_chars);
 }
 
 }  // namespace

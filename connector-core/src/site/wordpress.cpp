@@ -262,10 +262,12 @@ std::optional<PairingFailure> find_objection(const PairResponse& reply, const Ur
 }
 
 /// The configuration refuses to be saved with anything in its text that looks like a secret. The
-/// whole name is tested too: cutting it short could leave a token below a pattern's length.
+/// whole name is tested too, without its control characters: cutting it short could leave a token
+/// below a pattern's length, and a control character could split one.
 std::string storable_name(std::string_view reported) {
   const std::string name(first_chars(reported, max_site_name_chars));
-  return looks_like_secret(reported) || looks_like_secret_once_quoted(name) ? "" : name;
+  const std::string printable = strip_control_chars(reported);
+  return looks_like_secret(printable) || looks_like_secret_once_quoted(name) ? "" : name;
 }
 
 SiteConfig site_record(const Url& site, const std::string& rest_base, const PairResponse& reply) {

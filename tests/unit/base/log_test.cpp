@@ -33,6 +33,12 @@ TEST(Redact, RemovesEveryKindOfSecretAndNothingElse) {
     EXPECT_EQ(redact_text(text), redacted);
     EXPECT_EQ(looks_like_secret(text), is_secret) << text;
   }
+  // Control characters go first and the cut comes last, so neither leaves a part of a token.
+  const std::string padding(53, 'x');
+  EXPECT_EQ(redacted_excerpt(padding + " bac_gt_ab" + '\x01' + "cdefghijklmnop", 64),
+            padding + " [REDACTED]");
+  EXPECT_EQ(redacted_excerpt(padding + " Bearer abcdefghijk", 64), padding + " [REDACTED]");
+  EXPECT_EQ(redacted_excerpt("N\x07o use for \xC3\xA4", 12), "No use for \xC3\xA4");
   EXPECT_EQ(write_json(redact_json(*parse_json(R"({"bac_gt_abcd":[1,{"a":"bac_ct_abcd"}]})"))),
             R"({"bac_gt_abcd":[1,{"a":"[REDACTED]"}]})");
 }

@@ -21,6 +21,10 @@ TEST(ModelSummary, TakesAllDetailsFromOneSourceAndCleansThem) {
             (ModelInfo{"m", "llama", "7B", "Q4", {}, 7, 0}));
   EXPECT_EQ(summary(R"({"details":{"family":"\u0007)" + std::string(100, 'f') + R"("}})"),
             (ModelInfo{"m", std::string(80, 'f'), "", "", {}, 7, 0}));
+  // Redacted before the cut, which could leave a token too short for the report's redaction.
+  const std::string family(69, 'f');
+  EXPECT_EQ(summary(R"({"details":{"family":")" + family + R"( Bearer abcdefghijk"}})").family,
+            family + " [REDACTED]");
   EXPECT_THAT(
       summary(R"({"capabilities":["tools","COMPLETION","TOOLS","fly",""," vision"]})").capabilities,
       ElementsAre("completion", "tools"));

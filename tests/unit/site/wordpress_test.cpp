@@ -118,9 +118,10 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   EXPECT_EQ((HeartbeatTiming{9999, 9999}.clamped()), (HeartbeatTiming{900, 3600}));
 
   // The second looks like a secret only once its closing quote follows it in the file, the third
-  // only before it is cut short.
-  for (const std::string& name : {std::string("Bearer of-good-news"), std::string("Authorization:"),
-                                  std::string(110, 'x') + " Bearer abcdefghij"}) {
+  // only before it is cut short, the fourth only without its control character.
+  for (const std::string& name :
+       {std::string("Bearer of-good-news"), std::string("Authorization:"),
+        std::string(110, 'x') + " Bearer abcdefghij", std::string(R"(bac_gt_ab\u0001cdefgh)")}) {
     EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":")" + name + "\"}}"))->site.site_name,
               "");
   }
