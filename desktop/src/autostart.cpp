@@ -8,7 +8,7 @@ namespace {
 
 void repair_autostart_entry(Autostart& entry) {
   if (const auto repaired = entry.repair(); !repaired) {
-    log_warn("app", "autostart entry not quoted", {{"kind", repaired.error().message()}});
+    log_warn("app", "autostart entry not quoted", {{"kind", repaired.error()}});
   }
 }
 

@@ -43,6 +43,9 @@ Guarded<std::shared_ptr<const Destination>> destination;
 std::string field_text(std::string_view text) { return write_json(Json(redact_text(text))); }
 std::string field_text(Bare bare) { return std::string(bare.text); }
 std::string field_text(std::integral auto number) { return std::to_string(number); }
+std::string field_text(std::error_code error) {
+  return field_text(error ? fmt::format("{}:{}", error.category().name(), error.value()) : "");
+}
 
 std::string format_event(LogLevel level, std::string_view target, std::string_view message,
                          LogFields fields) {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <variant>
 #include <vector>
 
@@ -34,10 +35,13 @@ struct LogField {
     requires std::unsigned_integral<Flag>
   LogField(std::string_view field, Flag flag) : name(field), value(Bare{flag ? "true" : "false"}) {}
   LogField(std::string_view field, Bare text) : name(field), value(text) {}
+  /// Written as its category and number, such as "generic:13", since the system's own words may be
+  /// in any language; no error is written as "".
+  LogField(std::string_view field, std::error_code error) : name(field), value(error) {}
   LogField(std::string_view field, const SecretText& secret) = delete;
 
   std::string_view name;
-  std::variant<std::string_view, Bare, std::int64_t, std::uint64_t> value;
+  std::variant<std::string_view, Bare, std::int64_t, std::uint64_t, std::error_code> value;
 };
 
 using LogFields = std::initializer_list<LogField>;

@@ -58,9 +58,17 @@ std::string_view config_error_message(const ConfigError& error) {
   std::unreachable();
 }
 
-std::string describe_for_log(const ConfigError& error) {
-  const std::string message(config_error_message(error));
-  return error.cause ? fmt::format("{} ({})", message, error.cause.message()) : message;
+std::string_view config_error_reason(const ConfigError& error) {
+  using enum ConfigError::Kind;
+  switch (error.kind) {
+    case NotRegularFile: return "config_not_regular_file";
+    case TooLarge: return "config_too_large";
+    case Corrupt: return "config_corrupt";
+    case ContainsSecret: return "config_contains_secret";
+    case OllamaNotLoopback: return "config_ollama_not_loopback";
+    case Io: return "config_io";
+  }
+  std::unreachable();
 }
 
 std::optional<Config> decode_config(std::string_view text) {

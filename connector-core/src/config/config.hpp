@@ -66,9 +66,11 @@ struct ConfigError {
   std::error_code cause = {};
 };
 
+/// The German sentence for the user.
 [[nodiscard]] std::string_view config_error_message(const ConfigError& error);
-/// The message, and the system's own words where it had some.
-[[nodiscard]] std::string describe_for_log(const ConfigError& error);
+/// For the field `reason` of a log line, such as "config_contains_secret"; the cause goes into a
+/// field of its own.
+[[nodiscard]] std::string_view config_error_reason(const ConfigError& error);
 
 /// Takes the values as they stand; only the connector's id is checked.
 [[nodiscard]] std::optional<Config> decode_config(std::string_view text);

@@ -13,7 +13,8 @@ Task<ConfigResult> LiveConfig::change(std::function<void(Config&)> edit) {
 
   const auto saved = co_await offload([&] { return save_config(path_, changed); });
   if (!saved) {
-    log_warn("runtime", "configuration not saved", {{"reason", describe_for_log(saved.error())}});
+    log_warn("runtime", "configuration not saved",
+             {{"reason", config_error_reason(saved.error())}, {"cause", saved.error().cause}});
     co_return saved;
   }
   config_ = std::move(changed);

@@ -23,8 +23,9 @@ constexpr Duration task_stop_limit = 5s;
 /// Beside config.json; whoever holds it may write the connector's files.
 constexpr std::string_view home_lock_name = ".connector-lock";
 
-std::unexpected<StartError> start_failed(StartError error, std::string_view reason) {
-  log_error("runtime", "connector not started", {{"reason", reason}});
+std::unexpected<StartError> start_failed(StartError error, std::string_view reason,
+                                         std::error_code cause = {}) {
+  log_error("runtime", "connector not started", {{"reason", reason}, {"cause", cause}});
   return fail(error);
 }
 
@@ -44,7 +45,7 @@ Result<File, StartError> take_home(const ConnectorOptions& options) {
   if (!lock && lock.error() == IoError::Locked) {
     return start_failed(StartError::StartupAlreadyRunning, "home_in_use");
   }
-  if (!lock) return start_failed(StartError::StartupConfig, lock.error().message());
+  if (!lock) return start_failed(StartError::StartupConfig, "home_not_locked", lock.error());
   return std::move(*lock);
 }
 
@@ -101,7 +102,10 @@ Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(Connect
   // Defaults stand in for a missing file, and say nothing of the sites that it named.
   const bool config_found = co_await offload([&] { return entry_exists(options.config_path); });
   auto config = co_await offload([&] { return load_config(options.config_path); });
-  if (!config) co_return start_failed(StartError::StartupConfig, describe_for_log(config.error()));
+  if (!config) {
+    co_return start_failed(StartError::StartupConfig, config_error_reason(config.error()),
+                           config.error().cause);
+  }
   if (options.dev_mode != DevMode::AsConfigured) config->dev_mode = options.dev_mode == DevMode::On;
 
   options.on_phase(StartupPhase::Credentials);
@@ -125,7 +129,9 @@ Task<Result<void, StartError>> open_gateway(ConnectorRuntime& runtime) {
   const std::uint16_t wanted = runtime.config->gateway_port;
   auto server = start_gateway(runtime.gateway, wanted);
   if (!server && wanted != 0) server = start_gateway(runtime.gateway, 0);
-  if (!server) co_return start_failed(StartError::StartupGateway, server.error().message());
+  if (!server) {
+    co_return start_failed(StartError::StartupGateway, "gateway_not_bound", server.error());
+  }
 
   runtime.server.emplace(std::move(*server));
   const std::uint16_t bound = runtime.gateway.bound_port;

@@ -69,6 +69,11 @@ test('a setting that cannot be saved changes nothing', async () => {
   const status = await connector.command<Status>('get_status');
   expect(status.paused).toBe(false);
   expect(status.device_name).not.toContain('Bearer');
+  // The log names each failure by a code; the sentence is for the window.
+  expect(home.logLines('configuration not saved').map((line) => line.split(': ')[1])).toEqual([
+    'configuration not saved reason="config_contains_secret" cause=""',
+    ...Array(2).fill('configuration not saved reason="config_not_regular_file" cause=""'),
+  ]);
 });
 
 test('the site and the window hear of a change without asking', async () => {

@@ -42,16 +42,35 @@ test('a port that is taken gives way to another', async () => {
 });
 
 test.for([
-  ['config.json', '{"paused":tru', 'startup_config'],
-  ['config.json', '{"ollama_url":"http://192.168.1.5:11434"}', 'startup_config'],
-  ['secrets.json', '{"identity:ed25519":"short"}', 'startup_credentials'],
-  ['secrets.json', '{"identity:ed25519"', 'startup_credentials'],
-] as const)('%s with %s fails the start and is left untouched', async ([file, content, code]) => {
+  ['config.json', '{"paused":tru', 'startup_config', 'config_corrupt'],
+  [
+    'config.json',
+    '{"ollama_url":"http://192.168.1.5:11434"}',
+    'startup_config',
+    'config_ollama_not_loopback',
+  ],
+  ['secrets.json', '{"identity:ed25519":"short"}', 'startup_credentials', 'corrupt_identity_key'],
+  ['secrets.json', '{"identity:ed25519"', 'startup_credentials', 'secret_store_failed'],
+] as const)(
+  '%s with %s fails the start and is left untouched',
+  async ([file, content, code, reason]) => {
+    const connector = new Connector(newHome());
+    connector.home.write(file, content);
+    await expect(connector.start()).rejects.toThrow(code);
+    expect(await connector.exitStatus).toBe(1);
+    expect(connector.home.read(file)).toBe(content);
+    expect(connector.home.logLines('connector not started', `reason="${reason}"`)).toHaveLength(1);
+  },
+);
+
+test('a home whose lock cannot be taken fails the start, and the log tells why by a code', async () => {
   const connector = new Connector(newHome());
-  connector.home.write(file, content);
-  await expect(connector.start()).rejects.toThrow(code);
-  expect(await connector.exitStatus).toBe(1);
-  expect(connector.home.read(file)).toBe(content);
+  fs.mkdirSync(connector.home.path('.connector-lock'));
+  await expect(connector.start()).rejects.toThrow('startup_config');
+  const why = /reason="home_not_locked" cause="[a-z]+:\d+"$/;
+  expect(
+    connector.home.logLines('connector not started').filter((line) => why.test(line)),
+  ).toHaveLength(1);
 });
 
 test('development mode comes from the program, never from the file', async () => {

@@ -53,7 +53,9 @@ TEST(Log, WritesOneRedactedLineAnEvent) {
             {"ok", true},
             {"v", Bare{"1.0"}},
             {"token", "abcdefg"},
-            {"why", "Bearer\ts3cr3tvalue99 token=\"abcdef\""}});
+            {"why", "Bearer\ts3cr3tvalue99 token=\"abcdef\""},
+            {"cause", std::make_error_code(std::errc::permission_denied)},
+            {"none", std::error_code()}});
   log_debug("gateway", "too quiet");
   log_info("http", "too quiet");
   set_log_output(*LogFilter::parse("off"), nullptr);
@@ -62,7 +64,7 @@ TEST(Log, WritesOneRedactedLineAnEvent) {
   EXPECT_TRUE(parse_rfc3339(lines[0].substr(0, 27)));
   EXPECT_EQ(lines[0].substr(27),
             "  INFO gateway: request route=\"a\\\"\\n\" n=-2 ok=true v=1.0 token=\"[REDACTED]\" "
-            "why=\"[REDACTED] token=\\\"[REDACTED]\\\"\"\n");
+            "why=\"[REDACTED] token=\\\"[REDACTED]\\\"\" cause=\"generic:13\" none=\"\"\n");
 }
 
 TEST(Log, TheMostSpecificDirectiveHolds) {
