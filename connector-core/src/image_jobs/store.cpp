@@ -23,15 +23,17 @@ ImageResult<Job> copy_of_job(const Snapshot& snapshot, std::string_view id) {
 Task<ImageResult<ImageStore>> recover_and_build(const Path& image_dir,
                                                 const ApprovedImageSetup& setup,
                                                 const RecoveryMode& mode,
-                                                std::string_view installation,
-                                                MachineGuard& guard) {
+                                                std::string_view installation, MachineGuard& guard,
+                                                std::optional<File> writer_lock) {
   auto backend = setup_backend_client(setup.endpoint);
   if (!backend) co_return fail(backend);
   auto workflow = workflow_for_setup(setup);
   if (!workflow) co_return fail(workflow);
-  co_await begin_image_check(guard, image_dir);
-  auto journal = co_await offload(
-      [&] { return recover_image_store(journal_dir_of(image_dir), mode, installation); });
+  co_await begin_image_check(guard, image_dir, writer_lock);
+  auto journal = co_await offload([&] {
+    return recover_image_store(journal_dir_of(image_dir), mode, installation,
+                               std::move(writer_lock));
+  });
   if (!journal) co_return fail(journal);
   co_return co_await ImageStore::build(std::move(*journal), std::move(*backend),
                                        std::move(*workflow), guard);
@@ -279,16 +281,20 @@ void ImageStore::sync_queued_jobs() const {
   guard_.set_queued_jobs(journal_.snapshot().queued_ids());
 }
 
-Task<> begin_image_check(MachineGuard& guard, const Path& image_dir) {
+Task<> begin_image_check(MachineGuard& guard, const Path& image_dir,
+                         std::optional<File>& writer_lock) {
   guard.note_check_start();
-  auto jobs = co_await offload([&] { return open_journal_locked(journal_dir_of(image_dir)); });
+  auto jobs =
+      co_await offload([&] { return open_journal_locked(journal_dir_of(image_dir), writer_lock); });
   if (jobs) guard.load_journal_jobs(jobs->running, std::move(jobs->queued));
 }
 
 Task<ImageResult<ImageStore>> open_image_store(const Path& image_dir,
                                                const ApprovedImageSetup& setup, RecoveryMode mode,
-                                               std::string_view installation, MachineGuard& guard) {
-  auto store = co_await recover_and_build(image_dir, setup, mode, installation, guard);
+                                               std::string_view installation, MachineGuard& guard,
+                                               std::optional<File> writer_lock) {
+  auto store = co_await recover_and_build(image_dir, setup, mode, installation, guard,
+                                          std::move(writer_lock));
   if (!store) guard.require_review(image_error_code_str(store.error()));
   co_return store;
 }

@@ -101,13 +101,16 @@ class ImageStore {
   VerifiedPictures verified_pictures_;
 };
 
-/// Starts the guard's image check, and shows it the jobs of a journal that nobody has open.
-Task<> begin_image_check(MachineGuard& guard, const Path& image_dir);
+/// Starts the guard's image check, and shows it the jobs of a journal that nobody else has open.
+/// The journal's writer lock stays in `writer_lock`, as `open_journal_locked` leaves it.
+Task<> begin_image_check(MachineGuard& guard, const Path& image_dir,
+                         std::optional<File>& writer_lock);
 
 /// Opens the store in `image_dir` for a set-up, which it has yet to adopt. A failure also asks the
-/// guard for a review.
+/// guard for a review. `writer_lock` is the journal's, when the caller's check holds it already.
 Task<ImageResult<ImageStore>> open_image_store(const Path& image_dir,
                                                const ApprovedImageSetup& setup, RecoveryMode mode,
-                                               std::string_view installation, MachineGuard& guard);
+                                               std::string_view installation, MachineGuard& guard,
+                                               std::optional<File> writer_lock = std::nullopt);
 
 }  // namespace brisal_connector_core

@@ -211,6 +211,7 @@ Task<> stop_connector(ConnectorRuntime& runtime) {
   if (runtime.server) co_await runtime.server->shutdown(timings.gateway_grace);
   log_info("gateway", "gateway stopped");
   std::ignore = co_await with_timeout(task_stop_limit, runtime.gateway.image_store.close());
+  runtime.images.writer_lock.reset();
   log_info("runtime", "connector stopped");
 }
 

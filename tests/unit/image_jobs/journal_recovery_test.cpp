@@ -25,6 +25,12 @@ class Journal : public testing::Test {
     return recover_image_store(dir, ConfirmedRecovery{store_fingerprint(dir).value()}, "connector");
   }
 
+  /// Reads the journal as a check of it does, and lets the writer lock go again.
+  ImageResult<JournalJobIds> look() const {
+    std::optional<File> writer_lock;
+    return open_journal_locked(dir, writer_lock);
+  }
+
   /// Leaves the directory as a run does that is killed, and gives its marker.
   std::string leave_behind(const Snapshot& snapshot, std::string_view installation = "connector") {
     fs::remove_all(dir);
@@ -62,16 +68,46 @@ TEST_F(Journal, HasOneWriterWhoseChangesOutliveIt) {
     EXPECT_THAT(entries(), ElementsAre(".owner", ".writer-lock", "journal.json"));
     EXPECT_EQ(code_of(open()), "image_journal_locked");
     EXPECT_EQ(code_of(open_as_reviewed()), "image_journal_locked");
-    EXPECT_EQ(code_of(open_journal_locked(dir)), "image_journal_locked");
+    EXPECT_EQ(code_of(look()), "image_journal_locked");
     ASSERT_TRUE(journal.persist(saved));
   }
   EXPECT_THAT(entries(), ElementsAre(".writer-lock", "journal.json"));
-  EXPECT_THAT(open_journal_locked(dir).value().running, ElementsAre(running.id));
-  EXPECT_THAT(open_journal_locked(dir).value().queued, ElementsAre(queued.id));
+  EXPECT_THAT(look().value().running, ElementsAre(running.id));
+  EXPECT_THAT(look().value().queued, ElementsAre(queued.id));
 
   const JournalHandle again = open().value();
   EXPECT_EQ(again.snapshot(), saved);
   EXPECT_FALSE(again.reopened());
+}
+
+TEST_F(Journal, OpensUnderTheLockOfItsCheckWithoutAskingForItAgain) {
+  constexpr std::string_view locked = "image_journal_locked";
+  const Snapshot found = snapshot_of({sample_job(Ready)});
+  for (const bool reviewed : {false, true}) {
+    leave_behind(found);
+    std::optional<File> checked;
+    ASSERT_TRUE(open_journal_locked(dir, checked));
+    ASSERT_TRUE(checked) << "the check keeps the lock";
+    EXPECT_EQ(code_of(look()), locked);
+    const RecoveryMode mode = reviewed
+                                  ? RecoveryMode(ConfirmedRecovery{store_fingerprint(dir).value()})
+                                  : AutomaticRecovery{};
+    const auto journal = recover_image_store(dir, mode, "connector", std::move(checked));
+    ASSERT_TRUE(journal) << reviewed;
+    EXPECT_EQ(journal->snapshot(), found);
+    EXPECT_EQ(code_of(look()), locked) << "the store holds it";
+  }
+
+  leave_behind(found);
+  put_file(folder / "other" / ".writer-lock", "");
+  std::optional<File> elsewhere = File::open(folder / "other" / ".writer-lock").value();
+  ASSERT_TRUE(elsewhere->try_lock());
+  File holder = File::open(dir / ".writer-lock").value();
+  ASSERT_TRUE(holder.try_lock());
+  EXPECT_EQ(
+      code_of(recover_image_store(dir, AutomaticRecovery{}, "connector", std::move(elsewhere))),
+      locked)
+      << "the lock of another folder is no substitute";
 }
 
 TEST_F(Journal, WritesNothingThatItCouldNotOpenAgain) {
@@ -188,7 +224,7 @@ TEST_F(Journal, IsNeverReachedThroughALink) {
   put_file(folder / "elsewhere" / "journal.json", serialize_snapshot({}));
   MAKE_LINK_OR_SKIP(folder / "elsewhere", dir);
   EXPECT_EQ(code_of(open()), "image_journal_invalid");
-  EXPECT_EQ(code_of(open_journal_locked(dir)), "image_journal_invalid");
+  EXPECT_EQ(code_of(look()), "image_journal_invalid");
   EXPECT_FALSE(fs::exists(folder / "elsewhere" / ".writer-lock"));
 
   for (const auto* name : {"journal.json", ".owner", ".writer-lock"}) {

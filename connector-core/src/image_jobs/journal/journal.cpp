@@ -12,6 +12,12 @@ using enum ImageErrorCode;
 
 constexpr std::size_t max_writer_lock_bytes = 128;
 
+bool is_file_at(const File& file, const Path& path) {
+  const auto held = file.info();
+  const auto named = file_info(path);
+  return held && named && held->id == named->id;
+}
+
 }  // namespace
 
 JournalHandle::JournalHandle(File writer_lock, Path root, std::string owner_bytes,
@@ -61,13 +67,15 @@ void JournalHandle::close() {
   writer_lock_.reset();
 }
 
-ImageResult<JournalJobIds> open_journal_locked(const Path& directory) {
+ImageResult<JournalJobIds> open_journal_locked(const Path& directory,
+                                               std::optional<File>& writer_lock) {
   if (!is_absolute_path(directory) || is_link(directory)) return fail(JournalInvalid);
   if (is_missing(directory / journal_file_name) && is_missing(directory / owner_file_name)) {
     return JournalJobIds{};
   }
-  const auto lock = take_writer_lock(directory, File::Mode::Read);
+  auto lock = take_writer_lock(directory, File::Mode::Read, std::exchange(writer_lock, {}));
   if (!lock) return fail(lock);
+  writer_lock = std::move(*lock);
   const auto loaded = load_snapshot(directory);
   if (!loaded) return fail(JournalInvalid);
   const std::optional<Snapshot>& snapshot = *loaded;
@@ -102,8 +110,11 @@ ImageResult<std::optional<Snapshot>> load_snapshot(const Path& directory) {
   return std::move(*snapshot);
 }
 
-ImageResult<File> take_writer_lock(const Path& directory, File::Mode mode) {
-  auto file = File::open(directory / writer_lock_name, mode);
+ImageResult<File> take_writer_lock(const Path& directory, File::Mode mode,
+                                   std::optional<File> held) {
+  const Path path = directory / writer_lock_name;
+  if (held && is_file_at(*held, path)) return std::move(*held);
+  auto file = File::open(path, mode);
   if (!file) return fail(JournalInvalid);
   const auto info = file->info();
   if (!info || info->size > max_writer_lock_bytes) return fail(JournalInvalid);

@@ -68,8 +68,12 @@ struct JournalJobIds {
   JobIds queued;
 };
 
-/// Reads the journal while nobody has it open, holding the writer lock for as long as that takes.
-ImageResult<JournalJobIds> open_journal_locked(const Path& directory);
+/// Reads the journal while nobody else has it open. The writer lock is taken into `writer_lock`
+/// unless that holds it already, and stays there for the opening of the store to take over: a lock
+/// let go and asked for again is refused while a child started meanwhile holds a copy of it. An
+/// empty directory has nothing to lock.
+ImageResult<JournalJobIds> open_journal_locked(const Path& directory,
+                                               std::optional<File>& writer_lock);
 
 /// Changes whenever the marker or the journal does.
 ImageResult<std::string> store_fingerprint(const Path& directory);
@@ -80,7 +84,9 @@ ImageResult<std::optional<std::string>> read_store_file(const Path& path, std::s
 /// A snapshot that has passed validation, or nothing when there is no journal.json.
 ImageResult<std::optional<Snapshot>> load_snapshot(const Path& directory);
 
-/// `File::Mode::Update` creates a missing lock file, `File::Mode::Read` fails on one.
-ImageResult<File> take_writer_lock(const Path& directory, File::Mode mode);
+/// `File::Mode::Update` creates a missing lock file, `File::Mode::Read` fails on one. A lock that
+/// the caller holds already on the directory's lock file is kept, and no new one is asked for.
+ImageResult<File> take_writer_lock(const Path& directory, File::Mode mode,
+                                   std::optional<File> held = std::nullopt);
 
 }  // namespace brisal_connector_core

@@ -104,7 +104,8 @@ ImageResult<FoundStore> examine(Path root, const RecoveryMode& mode,
 }  // namespace
 
 ImageResult<JournalHandle> recover_image_store(const Path& directory, const RecoveryMode& mode,
-                                               std::string_view installation) {
+                                               std::string_view installation,
+                                               std::optional<File> writer_lock) {
   if (!is_installation_id(installation)) return fail(InputInvalid);
   const auto root = prepare_directory(directory);
   if (!root) return fail(root);
@@ -115,7 +116,7 @@ ImageResult<JournalHandle> recover_image_store(const Path& directory, const Reco
       entry_exists(*root / owner_file_name)) {
     return fail(JournalLocked);
   }
-  auto lock = take_writer_lock(*root, File::Mode::Update);
+  auto lock = take_writer_lock(*root, File::Mode::Update, std::move(writer_lock));
   if (!lock) return fail(lock);
   auto found = examine(*root, mode, installation);
   if (!found) return fail(found);

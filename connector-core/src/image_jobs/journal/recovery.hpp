@@ -1,6 +1,7 @@
 // The one way to open the journal for writing, which mends what an interrupted run left behind.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -21,8 +22,10 @@ struct ConfirmedRecovery {
 
 using RecoveryMode = std::variant<AutomaticRecovery, ConfirmedRecovery>;
 
-/// Blocks. `installation` is the connector's id.
+/// Blocks. `installation` is the connector's id. The writer lock that a check of the journal holds
+/// already is handed on in `writer_lock`, rather than let go and asked for again.
 ImageResult<JournalHandle> recover_image_store(const Path& directory, const RecoveryMode& mode,
-                                               std::string_view installation);
+                                               std::string_view installation,
+                                               std::optional<File> writer_lock = std::nullopt);
 
 }  // namespace brisal_connector_core

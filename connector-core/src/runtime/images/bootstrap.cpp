@@ -10,20 +10,22 @@ namespace {
 
 using enum ImageErrorCode;
 
-bool can_take_over(const Path& journal_dir, std::string_view installation) {
+bool can_take_over(const Path& journal_dir, std::string_view installation,
+                   std::optional<File>& writer_lock) {
   const auto root = canonical_path(journal_dir);
   if (!root || is_link(journal_dir)) return false;
   const auto marker = read_capped(*root / owner_file_name, max_owner_bytes);
-  return marker && owner_marker_matches(*marker, *root, installation) && open_journal_locked(*root);
+  return marker && owner_marker_matches(*marker, *root, installation) &&
+         open_journal_locked(*root, writer_lock);
 }
 
 ImageBootstrapOutcome check_files(const Path& image_dir, std::string_view installation,
-                                  const std::stop_token& stop) {
+                                  std::optional<File>& writer_lock, const std::stop_token& stop) {
   const Path journal_dir = journal_dir_of(image_dir);
   const bool has_marker = entry_exists(journal_dir / owner_file_name);
   const auto stored = load_approved_setup(image_dir).value_or(std::nullopt);
   // Hashing can take minutes, which a store that belongs to somebody else is not worth.
-  if (stored && has_marker && !can_take_over(journal_dir, installation)) {
+  if (stored && has_marker && !can_take_over(journal_dir, installation, writer_lock)) {
     return {stored, store_fingerprint(journal_dir) ? JournalLocked : JournalInvalid};
   }
 
@@ -36,10 +38,11 @@ ImageBootstrapOutcome check_files(const Path& image_dir, std::string_view instal
 }
 
 Task<ImageResult<>> open_and_publish(const Path& image_dir, const ApprovedImageSetup& setup,
-                                     GatewayState& gateway) {
+                                     GatewayState& gateway, std::optional<File> writer_lock) {
   if (!gateway.image_store.takes_new_store()) co_return fail(JobUnavailable);
-  auto store = co_await open_image_store(image_dir, setup, AutomaticRecovery{},
-                                         gateway.connector_id, gateway.guard);
+  auto store =
+      co_await open_image_store(image_dir, setup, AutomaticRecovery{}, gateway.connector_id,
+                                gateway.guard, std::move(writer_lock));
   if (!store) co_return fail(store);
   if (const auto adopted = co_await store->adopt_approved_setup(setup); !adopted) co_return adopted;
   co_return gateway.image_store.publish(std::move(*store));
@@ -47,13 +50,15 @@ Task<ImageResult<>> open_and_publish(const Path& image_dir, const ApprovedImageS
 
 }  // namespace
 
-Task<ImageBootstrapOutcome> bootstrap_image_store(const Path& image_dir, GatewayState& gateway) {
-  co_await begin_image_check(gateway.guard, image_dir);
+Task<ImageBootstrapOutcome> bootstrap_image_store(const Path& image_dir, GatewayState& gateway,
+                                                  std::optional<File> writer_lock) {
+  co_await begin_image_check(gateway.guard, image_dir, writer_lock);
   auto outcome = co_await offload([&](const std::stop_token& stop) {
-    return check_files(image_dir, gateway.connector_id, stop);
+    return check_files(image_dir, gateway.connector_id, writer_lock, stop);
   });
   if (outcome.setup && !outcome.reason) {
-    const auto published = co_await open_and_publish(image_dir, *outcome.setup, gateway);
+    const auto published =
+        co_await open_and_publish(image_dir, *outcome.setup, gateway, std::move(writer_lock));
     if (!published) outcome.reason = published.error();
   }
 

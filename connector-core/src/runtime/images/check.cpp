@@ -17,7 +17,8 @@ using enum ImageErrorCode;
 /// A check that ended without a verdict would leave the image side "checking" for good.
 Task<ImageBootstrapOutcome> bootstrap_or_review(ConnectorRuntime& runtime) {
   try {
-    co_return co_await bootstrap_image_store(runtime.images.dir, runtime.gateway);
+    co_return co_await bootstrap_image_store(runtime.images.dir, runtime.gateway,
+                                             std::exchange(runtime.images.writer_lock, {}));
   } catch (const std::exception& error) {
     log_error("runtime", "local image file check ended abnormally", {{"error", error.what()}});
   }
@@ -30,7 +31,7 @@ Task<ImageBootstrapOutcome> bootstrap_or_review(ConnectorRuntime& runtime) {
 Task<> prepare_image_check(ConnectorRuntime& runtime) {
   ImageState& images = runtime.images;
   images.check_running = true;
-  co_await begin_image_check(runtime.gateway.guard, images.dir);
+  co_await begin_image_check(runtime.gateway.guard, images.dir, images.writer_lock);
   const auto setup = co_await offload([&] { return load_approved_setup(images.dir); });
   images.setup = setup.value_or(std::nullopt);
 }

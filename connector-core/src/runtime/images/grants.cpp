@@ -51,8 +51,9 @@ Task<ImageResult<>> ensure_image_store(ConnectorRuntime& runtime, const Approved
   const auto saved = co_await offload([&] { return save_approved_setup(setup, images.dir); });
   if (!saved) co_return saved;
   const std::string installation = runtime.config->connector_id;
-  auto store = co_await open_image_store(images.dir, setup, AutomaticRecovery(), installation,
-                                         runtime.gateway.guard);
+  auto store =
+      co_await open_image_store(images.dir, setup, AutomaticRecovery(), installation,
+                                runtime.gateway.guard, std::exchange(images.writer_lock, {}));
   if (!store) co_return fail(store);
   auto opened = co_await store->adopt_approved_setup(setup);
   if (opened) opened = runtime.gateway.image_store.publish(std::move(*store));

@@ -52,7 +52,8 @@ Task<ImageResult<>> recover(ConnectorRuntime& runtime, std::string reviewed_fing
 
   const std::string installation = runtime.config->connector_id;
   auto store = co_await open_image_store(
-      images.dir, *setup, ConfirmedRecovery{std::move(reviewed_fingerprint)}, installation, guard);
+      images.dir, *setup, ConfirmedRecovery{std::move(reviewed_fingerprint)}, installation, guard,
+      std::exchange(images.writer_lock, {}));
   if (!store) co_return fail(store);
 
   // Opening has told the guard that all is well, which only a complete success leaves true.

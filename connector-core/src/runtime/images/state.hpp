@@ -8,6 +8,7 @@
 #include "image_jobs/approval/setup.hpp"
 #include "image_jobs/error.hpp"
 #include "image_jobs/journal/records.hpp"
+#include "platform/files.hpp"
 #include "platform/paths.hpp"
 
 namespace brisal_connector_core {
@@ -31,6 +32,9 @@ struct ImageState {
   /// Why the last image check asked for a review.
   std::optional<ImageErrorCode> error = {};
   std::optional<PendingImageApproval> pending = {};
+  /// The journal's writer lock, from the start's look at the journal until the check that follows
+  /// hands it to the store or lets it go. Asked for again, it could be refused.
+  std::optional<File> writer_lock = {};
   /// From the request of an image check until its run ends.
   bool check_running = false;
   /// Held by whoever may open and publish the store. Wait for it only after the connection lock.

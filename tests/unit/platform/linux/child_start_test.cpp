@@ -23,12 +23,12 @@
 #include "platform/process.hpp"
 #include "probe.hpp"
 #include "support/eventually.hpp"
+#include "support/linux/forked_child.hpp"
 #include "support/temp_folder.hpp"
 
 namespace brisal_connector_core {
 namespace {
 
-namespace fs = std::filesystem;
 using testing::Contains;
 using testing::Not;
 
@@ -94,15 +94,6 @@ class ChildBrake {
   std::thread starter_;
   Handle listener_;
 };
-
-std::vector<Path> files_held_by(pid_t process) {
-  std::vector<Path> files;
-  for (const auto& entry : fs::directory_iterator(fmt::format("/proc/{}/fd", process))) {
-    std::error_code unreadable;
-    files.push_back(fs::read_symlink(entry.path(), unreadable));
-  }
-  return files;
-}
 
 /// Asks for a lock on a thread of its own.
 class LockRequest {
