@@ -30,3 +30,20 @@ locked() {
     "$@" 9>&-
   ) 9>"$cache/locks/$name"
 }
+
+# Adds an option for the sanitizers of the programs that a script starts, and of theirs:
+#   add_sanitizer_option TSAN_OPTIONS NAME=VALUE
+add_sanitizer_option() { export "$1=${!1:+${!1}:}$2"; }
+
+# ThreadSanitizer leaves out what it sees inside the system libraries, which are not instrumented.
+spare_uninstrumented_libraries() {
+  add_sanitizer_option TSAN_OPTIONS "suppressions=\"$root/tests/thread-sanitizer.supp\""
+}
+
+# Each program writes its reports into FOLDER, as "sanitizer-report.PID".
+send_sanitizer_reports_to() {
+  local variable
+  for variable in ASAN_OPTIONS UBSAN_OPTIONS TSAN_OPTIONS; do
+    add_sanitizer_option "$variable" "log_path=\"$1/sanitizer-report\""
+  done
+}

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
 #include <sanitizer/common_interface_defs.h>
 #endif
 
@@ -82,7 +82,7 @@ Task<int> run(Launch launch) {
 
 int main(int argc, char** argv, char** environment) {
   using namespace brisal_connector_core;
-#if __has_feature(address_sanitizer)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
   __sanitizer_set_report_path(in_home("sanitizer-report").c_str());
 #endif
   EventLoop loop;

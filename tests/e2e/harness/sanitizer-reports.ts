@@ -4,7 +4,12 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeEach } from 'vitest';
-import { failOnSanitizerReports, sanitized, sanitizerReportPrefix } from './sanitizers.ts';
+import {
+  failOnSanitizerReports,
+  sanitized,
+  sanitizerReportPrefix,
+  threadSanitizerSuppressions,
+} from './sanitizers.ts';
 
 if (sanitized) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'brisal-sanitizers-'));
@@ -16,6 +21,7 @@ if (sanitized) {
   const logPath = `log_path="${path.join(folder, sanitizerReportPrefix)}"`;
   addOptions('ASAN_OPTIONS', logPath);
   addOptions('UBSAN_OPTIONS', 'print_stacktrace=1', logPath);
+  addOptions('TSAN_OPTIONS', `suppressions="${threadSanitizerSuppressions}"`, logPath);
 
   // Registered first, so it runs last, once the test's programs have ended.
   beforeEach(({ onTestFinished }) => onTestFinished(() => failOnSanitizerReports(folder)));

@@ -13,6 +13,12 @@ export const sanitized = (() => {
   return /^BRISAL_SANITIZERS:\w+=./m.test(settings);
 })();
 
+/** What ThreadSanitizer leaves out: its reports from inside the system libraries. */
+export const threadSanitizerSuppressions = path.join(
+  import.meta.dirname,
+  '../../thread-sanitizer.supp',
+);
+
 /** A program adds its process id to this name. */
 export const sanitizerReportPrefix = 'sanitizer-report';
 
