@@ -7,7 +7,8 @@ step = @scripts/step $@
 # Each of these runs in a few minutes at the most; a test runner that has hung is run once more.
 runner_step = @STEP_HANG_SECONDS=300 scripts/step $@
 
-all: style page unit-linux unit-sanitize unit-windows e2e-linux e2e-sanitize e2e-windows
+all: style page unit-linux unit-sanitize unit-tsan unit-windows
+all: e2e-linux e2e-sanitize e2e-tsan e2e-windows
 all: windows-programs desktop-linux desktop-windows fuzz-seeds demo
 
 # Setting up. The first compiler runs while the rest is still being installed.
@@ -39,12 +40,19 @@ build-sanitize-e2e: setup-linux
 	$(step) nice scripts/build sanitize connector-driver tunnel-peer
 build-sanitize: build-sanitize-e2e
 	$(step) nice scripts/build sanitize unit-tests fuzz-targets
+build-tsan-e2e: setup-linux
+	$(step) nice scripts/build tsan connector-driver tunnel-peer
+build-tsan: build-tsan-e2e
+	$(step) nice scripts/build tsan unit-tests
 
 # In a full run the installations and the builds take turns, those with the slowest tests first.
+# Each build overlaps with the tests of the one before; the last has the shortest tests.
 ifeq ($(MAKECMDGOALS),all)
 setup-tools: setup-wordpress
 build-windows: build-linux
 build-sanitize-e2e: build-windows
+build-tsan-e2e: build-sanitize-e2e
+build-sanitize: build-tsan
 # The window's tests wait for a display under Wine; they run once the other Wine steps are done.
 desktop-windows: unit-windows e2e-windows
 endif
@@ -59,14 +67,18 @@ unit-linux: build-linux
 	$(step) scripts/run-unit-tests linux
 unit-sanitize: build-sanitize
 	$(step) scripts/run-unit-tests sanitize
+unit-tsan: build-tsan
+	$(step) scripts/run-unit-tests tsan
 fuzz-seeds: build-sanitize
 	$(step) scripts/fuzz replay
 unit-windows: build-windows setup-wine
 	$(step) scripts/with-wine scripts/run-unit-tests windows
 e2e-linux: build-linux setup-tools setup-wordpress
 	$(runner_step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
-e2e-sanitize: build-sanitize-e2e setup-tools setup-wordpress
+e2e-sanitize: build-sanitize-e2e setup-node setup-tools setup-wordpress
 	$(runner_step) env BRISAL_TARGET=linux BRISAL_BUILD_DIR=build/sanitize npm run test:e2e -- --reporter=verbose
+e2e-tsan: build-tsan-e2e setup-node setup-tools setup-wordpress
+	$(runner_step) env BRISAL_TARGET=linux BRISAL_BUILD_DIR=build/tsan npm run test:e2e -- --reporter=verbose
 e2e-windows: build-windows setup-wine setup-wordpress
 	$(runner_step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
 desktop-linux: build-linux setup-tools
