@@ -179,7 +179,10 @@ Task<> EventLoop::run_on_worker(std::function<void(std::stop_token)> work) {
     job->stop.request_stop();
   }
   co_await uninterrupted(job->reported.wait());
-  if (job->failure) std::rethrow_exception(job->failure);
+  // The failure is taken out of the job, which the worker may be the last to drop, so that the
+  // exception is freed on the thread that handles it. Freeing it on the worker would be safe too,
+  // but the order is kept inside the C++ runtime, where ThreadSanitizer cannot see it.
+  if (job->failure) std::rethrow_exception(std::exchange(job->failure, nullptr));
 }
 
 }  // namespace brisal_connector_core
