@@ -72,7 +72,10 @@ export class OllamaPeer extends HttpPeer {
       case '/api/ps':
         return sendJson(response, { models: this.running.map((name) => ({ name })) });
     }
-    const { model: name, stream = true } = JSON.parse(request.body);
+    const parsed = parsedBody(request.body);
+    // Ollama answers a body that is not JSON as a bad request; the request itself stays recorded.
+    if (!parsed) return sendJson(response, { error: 'unexpected end of JSON input' }, 400);
+    const { model: name, stream = true } = parsed;
     const model = this.models.find((each) => [name, `${name}:latest`].includes(each.name));
     if (!model) return sendJson(response, { error: `model '${name}' not found` }, 404);
     if (request.path === '/api/show') return sendJson(response, shown(model));
@@ -86,6 +89,14 @@ export class OllamaPeer extends HttpPeer {
       if (!(await writeChunk(response, answerLine(word)))) return;
     }
     response.end(finalLine());
+  }
+}
+
+function parsedBody(body: string): { model?: string; stream?: boolean } | undefined {
+  try {
+    return JSON.parse(body);
+  } catch {
+    return undefined;
   }
 }
 
