@@ -68,17 +68,13 @@ std::string_view message_for(std::string_view code) {
   return std::ranges::find(error_texts, code, &ErrorText::code)->message;
 }
 
-std::string cleaned(std::string_view text, std::size_t max_chars) {
-  return redacted_excerpt(text, max_chars);
-}
-
 }  // namespace
 
 SiteError::SiteError(SiteFailure failure) : code(enum_name(failure)), message(message_for(code)) {}
 
 SiteError::SiteError(const ErrorBody& reported)
-    : code(cleaned(reported.code, max_error_code_chars)),
-      message(cleaned(reported.message, max_message_chars)),
+    : code(redacted_excerpt(reported.code, max_error_code_chars)),
+      message(redacted_excerpt(reported.message, max_message_chars)),
       retry_after(reported.retry_after) {
   if (message.empty()) message = "Die Website hat die Anfrage abgelehnt (" + code + ").";
 }
