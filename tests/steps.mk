@@ -55,6 +55,13 @@ build-tsan-e2e: build-sanitize-e2e
 build-sanitize: build-tsan
 # The window's tests wait for a display under Wine; they run once the other Wine steps are done.
 desktop-windows: unit-windows e2e-windows
+# Each end-to-end suite starts as many connectors at once as there are cores, so the suites take
+# turns too: side by side, the machine is shared several times over, and waits meant for a slow
+# machine run out. One Wine server has been seen to leave a program unstarted when both Wine steps
+# start theirs at once.
+e2e-windows: e2e-linux unit-windows
+e2e-sanitize: e2e-windows
+e2e-tsan: e2e-sanitize
 endif
 
 # Testing.

@@ -71,6 +71,12 @@ export class OllamaPeer extends HttpPeer {
         return sendJson(response, { models: this.models.map(listed) });
       case '/api/ps':
         return sendJson(response, { models: this.running.map((name) => ({ name })) });
+      case '/api/show':
+      case '/api/chat':
+        break;
+      default:
+        // A program of an earlier test may still call the port that this one has been given.
+        return response.writeHead(404).end('404 page not found');
     }
     const parsed = parsedBody(request.body);
     // Ollama answers a body that is not JSON as a bad request; the request itself stays recorded.
