@@ -40,6 +40,9 @@ spare_uninstrumented_libraries() {
   add_sanitizer_option TSAN_OPTIONS "suppressions=\"$root/tests/thread-sanitizer.supp\""
 }
 
+# What begins a sanitizer's report of a fault, or of a check that could not be made.
+sanitizer_report_pattern='ERROR: [A-Za-z]+Sanitizer|WARNING: ThreadSanitizer|runtime error:|Sanitizer has encountered a fatal error'
+
 # Each program writes its reports into FOLDER, as "sanitizer-report.PID".
 send_sanitizer_reports_to() {
   local variable

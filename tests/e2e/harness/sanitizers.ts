@@ -22,6 +22,14 @@ export const threadSanitizerSuppressions = path.join(
 /** A program adds its process id to this name. */
 export const sanitizerReportPrefix = 'sanitizer-report';
 
+/**
+ * What begins a report of a fault, or of a check that could not be made. A file may hold only a
+ * note of the sanitizer's own, such as LeakSanitizer's that it could not list the threads of a
+ * process being killed as it ended.
+ */
+const reportStart =
+  /ERROR: [A-Za-z]+Sanitizer|WARNING: ThreadSanitizer|runtime error:|Sanitizer has encountered a fatal error/;
+
 /** Throws with the reports in this folder, if there are any, and takes them away. */
 export function failOnSanitizerReports(folder: string): void {
   const files = fs.existsSync(folder)
@@ -32,5 +40,7 @@ export function failOnSanitizerReports(folder: string): void {
     : [];
   const reports = files.map((file) => fs.readFileSync(file, 'utf8'));
   files.forEach((file) => fs.rmSync(file));
-  if (reports.length > 0) throw new Error(`a sanitizer has reported:\n${reports.join('\n')}`);
+  if (reports.some((report) => reportStart.test(report))) {
+    throw new Error(`a sanitizer has reported:\n${reports.join('\n')}`);
+  }
 }
