@@ -242,8 +242,9 @@ ImageResult<std::optional<ResultManifest>> load_verified_result(const Path& resu
                                                                 VerifiedPictures& verified) {
   const auto opened = open_verified_picture(results, job, active, verified, Verify::Whole);
   if (!opened) return fail(opened);
-  if (!*opened) return std::nullopt;
-  return (*opened)->verified.manifest;
+  const std::optional<OpenPicture>& found = *opened;
+  if (!found) return std::nullopt;
+  return found->verified.manifest;
 }
 
 ImageResult<ResultChunk> read_result_chunk(const Path& results, const Job& job,
