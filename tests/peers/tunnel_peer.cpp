@@ -2,10 +2,10 @@
 // the real one does, and answers on its metrics port.
 //
 // Its environment is cleared, so tests speak to it through its home folder. It adds a line to
-// "launches.jsonl" there, is not ready while "offline" exists, and exits at once while "crash"
-// does. A request for "/exit" ends it too. The reports of its sanitizers go there, to
-// "sanitizer-report.PID", since the options that would send them elsewhere are cleared with the
-// rest.
+// "launches.jsonl" there, is not ready while "offline" exists, exits at once while "crash" does,
+// and waits to listen while "hold" does. A request for "/exit" ends it too. The reports of its
+// sanitizers go there, to "sanitizer-report.PID", since the options that would send them elsewhere
+// are cleared with the rest.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -72,6 +72,8 @@ Task<int> run(Launch launch) {
       .value();
   if (file_info(in_home("crash"))) co_return crash_status;
   talk(launch);
+  while (file_info(in_home("hold"))) co_await sleep_for(10ms);
+  // As the real client does, it ends when its port is taken.
   const auto server = HttpServer::listen(launch.metrics_port, answer);
   if (server) co_await sleep_until(never);
   co_return EXIT_FAILURE;

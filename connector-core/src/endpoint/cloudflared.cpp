@@ -11,6 +11,7 @@
 #include "base/record.hpp"
 #include "base/text.hpp"
 #include "platform/files.hpp"
+#include "platform/network.hpp"
 #include "platform/system.hpp"
 
 namespace brisal_connector_core {
@@ -147,6 +148,11 @@ TunnelProcess::TunnelProcess(ChildProcess child, std::uint16_t metrics_port)
     : child_(std::move(child)), metrics_port_(metrics_port), http_(build_loopback_client()) {}
 
 Task<std::optional<std::uint32_t>> TunnelProcess::ready_check() const {
+  // The port was free when it was chosen, but another program may have taken it before the client
+  // could, and would answer in its place. Where the system names no owner, the port is asked.
+  const auto ours =
+      co_await offload([this] { return listens_on_loopback(child_.id(), metrics_port_); });
+  if (ours.has_value() && !*ours) co_return std::nullopt;
   const auto reply = co_await http_.fetch(
       {.url = fmt::format("http://127.0.0.1:{}/ready", metrics_port_), .timeout = ready_timeout},
       max_ready_reply_bytes);

@@ -4,7 +4,9 @@
 #include "base/event_loop.hpp"
 #include "base/record.hpp"
 #include "endpoint/tunnel_slot.hpp"
+#include "http/server.hpp"
 #include "platform/files.hpp"
+#include "platform/network.hpp"
 #include "platform/system.hpp"
 #include "support/links.hpp"
 #include "support/temp_folder.hpp"
@@ -89,6 +91,16 @@ struct Launch {
 };
 BOOST_DESCRIBE_STRUCT(Launch, (), (started_ms, arguments, token, metrics_port))
 
+using StatusTest = std::function<bool(const TunnelStatus&)>;
+
+/// Another program may take a client's metrics port before the client does, and the client then
+/// ends. So a test asks for a ready client after at least the restarts that it caused.
+StatusTest connected_after(std::uint32_t restarts) {
+  return [=](const TunnelStatus& status) {
+    return status.state == Connected && !status.last_error && status.restarts >= restarts;
+  };
+}
+
 class Tunnel : public testing::Test {
  protected:
   TunnelLauncher copy_of_the_peer(const Path& into) const {
@@ -108,11 +120,14 @@ class Tunnel : public testing::Test {
 
   /// Lets the client become ready and then ends it, `times` over.
   void end_each_ready_client(int times) {
-    for (std::uint32_t restarts = 0; restarts < static_cast<std::uint32_t>(times); ++restarts) {
-      loop.run(reach({Connected, std::nullopt, restarts}));
-      answers(launches().at(restarts), "/exit");
+    std::uint32_t ended = 0;
+    for (int time = 0; time < times; ++time) {
+      loop.run(reach(connected_after(ended)));
+      // The ready client is the last one started, since the next starts only once it has ended.
+      ended = watched->status().restarts + 1;
+      answers(launches().back(), "/exit");
     }
-    loop.run(reach({Connected, std::nullopt, static_cast<std::uint32_t>(times)}));
+    loop.run(reach(connected_after(ended)));
   }
 
   void note_status() {
@@ -120,9 +135,9 @@ class Tunnel : public testing::Test {
     changed.notify_all();
   }
 
-  Task<> reach(TunnelStatus wanted) {
+  Task<> reach(StatusTest wanted) {
     const Instant deadline = now() + 60s;
-    while (std::ranges::count(history, wanted) == 0) {
+    while (std::ranges::none_of(history, wanted)) {
       if (!co_await changed.wait(deadline)) throw std::runtime_error("the status never came");
     }
   }
@@ -134,6 +149,10 @@ class Tunnel : public testing::Test {
       if (const auto launch = decode_json<Launch>(line)) all.push_back(*launch);
     }
     return all;
+  }
+
+  Task<> reach(TunnelStatus wanted) {
+    return reach([=](const TunnelStatus& status) { return status == wanted; });
   }
 
   bool answers(const Launch& launch, const std::string& path = "/ready") {
@@ -157,9 +176,9 @@ TEST_F(Tunnel, StartsTheClientWithAnEmptyConfigurationAndStopsIt) {
   put_file(config, "url: http://localhost:22\n");
   loop.run(slot.start_tunnel("first"));
   EXPECT_EQ(slot.status(), TunnelStatus{Connecting});
-  loop.run(reach({Connected}));
+  loop.run(reach(connected_after(0)));
 
-  const Launch launch = launches().at(0);
+  const Launch launch = launches().back();
   EXPECT_EQ(launch.token, "first");
   EXPECT_THAT(launch.arguments,
               testing::ElementsAre("tunnel", "--no-autoupdate", "--config", *path_to_utf8(config),
@@ -169,20 +188,26 @@ TEST_F(Tunnel, StartsTheClientWithAnEmptyConfigurationAndStopsIt) {
 
   loop.run(slot.stop_tunnel({Disabled}));
   EXPECT_FALSE(answers(launch));
-  EXPECT_EQ(history, (std::vector<TunnelStatus>{{Connecting}, {Connected}, {Disabled}}));
+  // Between the first two, each client that lost its port to another program ended and the next
+  // one started.
+  ASSERT_GE(history.size(), 3);
+  EXPECT_EQ(history.front(), TunnelStatus{Connecting});
+  EXPECT_TRUE(connected_after(0)(history.end()[-2]));
+  EXPECT_EQ(history.back(), TunnelStatus{Disabled});
 }
 
 TEST_F(Tunnel, FollowsReadinessAndRestartsAClientThatExits) {
   loop.run(slot.start_tunnel("token"));
-  loop.run(reach({Connected}));
+  loop.run(reach(connected_after(0)));
+  const std::uint32_t restarts = slot.status().restarts;
   history.clear();
   put_file(home / "offline", "");
-  loop.run(reach({Connecting}));
+  loop.run(reach({Connecting, std::nullopt, restarts}));
 
   ASSERT_TRUE(remove_file(home / "offline"));
-  answers(launches().at(0), "/exit");
-  loop.run(reach({Connected, std::nullopt, 1}));
-  EXPECT_THAT(history, testing::Contains(TunnelStatus{Disconnected, TunnelExited, 1}));
+  answers(launches().back(), "/exit");
+  loop.run(reach(connected_after(restarts + 1)));
+  EXPECT_THAT(history, testing::Contains(TunnelStatus{Disconnected, TunnelExited, restarts + 1}));
 }
 
 TEST_F(Tunnel, AClientThatStayedReadyLongEnoughIsRestartedAtOnce) {
@@ -213,12 +238,42 @@ TEST_F(Tunnel, AClientThatWasReadyOnlyBrieflyWaitsEverLonger) {
 
 TEST_F(Tunnel, EndsTheOldClientBeforeItStartsANewOne) {
   loop.run(slot.start_tunnel("first"));
-  loop.run(reach({Connected}));
+  loop.run(reach(connected_after(0)));
+  const Launch first = launches().back();
   history.clear();
   loop.run(slot.start_tunnel("second"));
-  EXPECT_FALSE(answers(launches().at(0)));
-  loop.run(reach({Connected}));
-  EXPECT_EQ(launches().at(1).token, "second");
+  EXPECT_FALSE(answers(first));
+  loop.run(reach(connected_after(0)));
+  EXPECT_EQ(launches().back().token, "second");
+}
+
+TEST_F(Tunnel, AsksOnlyItsOwnClientAndStartsAgainOneWhosePortWasTaken) {
+  put_file(home / "hold", "");
+  loop.run(slot.start_tunnel("token"));
+  loop.run([&]() -> Task<> {
+    while (!entry_exists(home / "launches.jsonl") || launches().empty()) co_await sleep_for(10ms);
+  }());
+
+  // Another program takes the port before the client listens, and answers as if it were ready.
+  int asked = 0;
+  const auto other_program =
+      HttpServer::listen(launches().back().metrics_port, [&](IncomingRequest&) -> Task<HttpReply> {
+        ++asked;
+        co_return HttpReply{.body = R"({"status":200,"readyConnections":4})"};
+      });
+  ASSERT_TRUE(other_program);
+  if (!listens_on_loopback(0, other_program->port()).has_value()) {
+    GTEST_SKIP() << "Wine names no listener's owner";
+  }
+  // Ten ready checks at the least, none of which may ask it.
+  loop.run([]() -> Task<> { co_await sleep_for(100ms); }());
+  ASSERT_TRUE(remove_file(home / "hold"));
+
+  loop.run(reach(connected_after(1)));
+  EXPECT_EQ(asked, 0);
+  EXPECT_THAT(history, testing::Contains(TunnelStatus{Disconnected, TunnelExited, 1}));
+  EXPECT_EQ(std::ranges::count_if(history, connected_after(0)),
+            std::ranges::count_if(history, connected_after(1)));
 }
 
 TEST_F(Tunnel, TriesAgainAfterAFailedSpawnWithoutCountingARestart) {
@@ -226,7 +281,7 @@ TEST_F(Tunnel, TriesAgainAfterAFailedSpawnWithoutCountingARestart) {
   loop.run(slot.start_tunnel("token"));
   loop.run(reach({Disconnected, TunnelSpawnFailed}));
   ASSERT_TRUE(remove_file(home));
-  loop.run(reach({Connected, std::nullopt, 0}));
+  loop.run(reach(connected_after(0)));
 }
 
 TEST_F(Tunnel, SaysSoWhenThereIsNoClientToRun) {

@@ -7,7 +7,9 @@
 
 #include "base/event_loop.hpp"
 #include "base/guarded.hpp"
+#include "base/text.hpp"
 #include "platform/files.hpp"
+#include "platform/network.hpp"
 #include "probe.hpp"
 #include "support/eventually.hpp"
 #include "support/temp_folder.hpp"
@@ -75,6 +77,26 @@ TEST_F(Process, WaitCanBeGivenUpAndKillEndsTheChild) {
   EXPECT_FALSE(loop.run(with_timeout(1ms, child.wait())));
   child.kill();
   EXPECT_NE(loop.run(child.wait()), 0);
+}
+
+TEST_F(Process, AListenerIsKnownByItsOwner) {
+  ChildProcess first = start({"listen"});
+  ASSERT_TRUE(hears_lines(1));
+  const ChildProcess second = start({"listen"});
+  ASSERT_TRUE(hears_lines(2));
+  const auto port = [&](std::size_t child) {
+    return parse_integer<std::uint16_t>(lines.lock()->at(child)).value();
+  };
+
+  if (!listens_on_loopback(first.id(), port(0)).has_value()) {
+    GTEST_SKIP() << "Wine names no listener's owner";
+  }
+  EXPECT_EQ(listens_on_loopback(first.id(), port(0)), true);
+  EXPECT_EQ(listens_on_loopback(second.id(), port(1)), true);
+  EXPECT_EQ(listens_on_loopback(first.id(), port(1)), false);
+  first.kill();
+  loop.run(first.wait());
+  EXPECT_EQ(listens_on_loopback(first.id(), port(0)), false);
 }
 
 TEST_F(Process, DeadlineEndsAProgramThatNeverAnswers) {

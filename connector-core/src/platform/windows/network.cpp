@@ -3,12 +3,15 @@
 #include <winsock2.h>
 
 #include <algorithm>
+#include <span>
+#include <vector>
 
 #include "base/scope_exit.hpp"
 #include "base/text.hpp"
 #include "platform/windows/win32.hpp"
 
-// Needs the declarations of <windows.h> before it.
+// Need the declarations of <windows.h> before them.
+#include <iphlpapi.h>
 #include <winhttp.h>
 
 namespace brisal_connector_core {
@@ -49,6 +52,35 @@ bool is_open_socket(std::uintptr_t socket) {
   int type = 0;
   int size = sizeof type;
   return getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &size) == 0;
+}
+
+std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t port) {
+  // The table can grow between asking for its size and reading it.
+  std::vector<std::byte> table;
+  ULONG size = 0;
+  DWORD status = ERROR_INSUFFICIENT_BUFFER;
+  while (status == ERROR_INSUFFICIENT_BUFFER) {
+    table.resize(size);
+    status =
+        GetExtendedTcpTable(table.data(), &size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_LISTENER, 0);
+  }
+  if (status != NO_ERROR) return std::nullopt;
+  const auto& listeners = *reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(table.data());
+  bool unnamed = false;
+  for (const MIB_TCPROW_OWNER_PID& row : std::span(listeners.table, listeners.dwNumEntries)) {
+    if (row.dwLocalAddr != htonl(INADDR_LOOPBACK) ||
+        ntohs(static_cast<u_short>(row.dwLocalPort)) != port) {
+      continue;
+    }
+    // The system's idle process listens nowhere: the owner is not known.
+    if (row.dwOwningPid == 0) {
+      unnamed = true;
+    } else if (row.dwOwningPid == process_id) {
+      return true;
+    }
+  }
+  if (unnamed) return std::nullopt;
+  return false;
 }
 
 std::optional<std::string> configured_proxy(const Url& url) {

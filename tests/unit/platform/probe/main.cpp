@@ -2,6 +2,9 @@
 
 #include <fmt/core.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
 #include <array>
 #include <cstdio>
 #include <map>
@@ -27,6 +30,15 @@ void say(std::string_view text, FILE* stream = stdout) {
 void say_line(std::string_view text) { say(std::string(text) + "\n"); }
 
 void stay() { std::this_thread::sleep_for(std::chrono::minutes(5)); }
+
+/// Listens on a loopback port that the system chooses, and names it.
+void listen(Arguments /*unused*/) {
+  namespace ip = boost::asio::ip;
+  boost::asio::io_context context;
+  const ip::tcp::acceptor acceptor(context, {ip::address_v4::loopback(), 0});
+  say_line(std::to_string(acceptor.local_endpoint().port()));
+  stay();
+}
 
 void say_error(SecretStoreError error) {
   constexpr std::array names{"PlatformFailure", "NoStorageAccess", "Invalid"};
@@ -98,6 +110,7 @@ const std::map<std::string_view, void (*)(Arguments)> actions = {
     {"chatter", chatter},
     {"exit", [](Arguments code) { std::exit(std::stoi(code[0])); }},
     {"stay", [](Arguments) { stay(); }},
+    {"listen", listen},
     {"hold-lock", hold_lock},
     {"supervise-lock-holder", supervise_lock_holder},
     {"read", read_one},
