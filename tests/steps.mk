@@ -4,8 +4,11 @@
 # To add a step, give it a rule whose recipe is `$(step) COMMAND`, and name it under `all`.
 
 step = @scripts/step $@
-# Each of these runs in a few minutes at the most; a test runner that has hung is run once more.
-runner_step = @STEP_HANG_SECONDS=300 scripts/step $@
+# Each of these runs in a few minutes at the most. A test that hangs fails at its own time-out,
+# with its output, which with its hooks takes at most seven minutes; a test runner that has hung
+# is ended, and the step names the tests that it began and never ended.
+runner_step = @STEP_HANG_SECONDS=600 scripts/step $@
+reporters = --reporter=verbose --reporter=$(CURDIR)/tests/begun-reporter.ts
 
 all: style page unit-linux unit-sanitize unit-tsan unit-windows
 all: e2e-linux e2e-sanitize e2e-tsan e2e-windows
@@ -69,7 +72,7 @@ endif
 style: setup-tools setup-node
 	$(step) scripts/lint quick
 page: setup-tools setup-node
-	$(runner_step) npm run test:page
+	$(runner_step) npm run test:page -- $(reporters)
 unit-linux: build-linux
 	$(step) scripts/run-unit-tests linux
 unit-sanitize: build-sanitize
@@ -81,19 +84,19 @@ fuzz-seeds: build-sanitize
 unit-windows: build-windows setup-wine
 	$(step) scripts/with-wine scripts/run-unit-tests windows
 e2e-linux: build-linux setup-tools setup-wordpress
-	$(runner_step) env BRISAL_TARGET=linux npm run test:e2e -- --reporter=verbose
+	$(runner_step) env BRISAL_TARGET=linux npm run test:e2e -- $(reporters)
 e2e-sanitize: build-sanitize-e2e setup-node setup-tools setup-wordpress
-	$(runner_step) env BRISAL_TARGET=linux BRISAL_BUILD_DIR=build/sanitize npm run test:e2e -- --reporter=verbose
+	$(runner_step) env BRISAL_TARGET=linux BRISAL_BUILD_DIR=build/sanitize npm run test:e2e -- $(reporters)
 e2e-tsan: build-tsan-e2e setup-node setup-tools setup-wordpress
-	$(runner_step) env BRISAL_TARGET=linux BRISAL_BUILD_DIR=build/tsan npm run test:e2e -- --reporter=verbose
+	$(runner_step) env BRISAL_TARGET=linux BRISAL_BUILD_DIR=build/tsan npm run test:e2e -- $(reporters)
 e2e-windows: build-windows setup-wine setup-wordpress
-	$(runner_step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- --reporter=verbose
+	$(runner_step) env BRISAL_TARGET=windows scripts/with-wine npm run test:e2e -- $(reporters)
 desktop-linux: build-linux setup-tools
-	$(runner_step) env BRISAL_TARGET=linux npm run test:desktop -- --reporter=verbose desktop/linux
+	$(runner_step) env BRISAL_TARGET=linux npm run test:desktop -- $(reporters) desktop/linux
 # A Wine of its own, since it needs a display and installs things.
 desktop-windows: build-windows
 	$(runner_step) env BRISAL_TARGET=windows BRISAL_WINE_PREFIX=$(CURDIR)/build/wine-desktop \
-	  xvfb-run --auto-servernum scripts/with-wine npm run test:desktop -- --reporter=verbose desktop/windows
+	  xvfb-run --auto-servernum scripts/with-wine npm run test:desktop -- $(reporters) desktop/windows
 demo: build-linux
 	$(step) npm run --silent demo
 windows-programs: build-windows
