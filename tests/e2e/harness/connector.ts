@@ -101,7 +101,8 @@ export class Connector {
     child.stdin.on('error', () => {});
     const output = createInterface(child.stdout).on('line', (line) => this.receive(line));
     this.exitStatus = Promise.all([once(child, 'exit'), once(output, 'close')]).then(() => {
-      this.pending.forEach(({ reject }) => reject(new Error('the connector has ended')));
+      const ended = `the connector has ended, ${child.signalCode ?? `with status ${child.exitCode}`}`;
+      this.pending.forEach(({ reject }) => reject(new Error(ended)));
       this.pending.clear();
       this.child = undefined;
       return child.exitCode;

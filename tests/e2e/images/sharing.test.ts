@@ -89,7 +89,7 @@ describe('hashing a huge weight file', () => {
     const preview = setup.preview(installModel(comfy, 'checkpoint', { extraBytes }));
     const outcome = preview.catch((error: Error) => error.message);
     await expectNoObstacle(connector, gateway, ollama.answer);
-    expect(await outcome).toBe('the connector has ended');
+    expect(await outcome).toBe('the connector has ended, with status 0');
   });
 
   test('after a start holds up only image work and background chat', async () => {
