@@ -10,7 +10,7 @@ step = @scripts/step $@
 runner_step = @STEP_HANG_SECONDS=600 scripts/step $@
 reporters = --reporter=verbose --reporter=$(CURDIR)/tests/begun-reporter.ts
 
-all: style page unit-linux unit-sanitize unit-tsan unit-windows
+all: style tidy page unit-linux unit-sanitize unit-tsan unit-windows
 all: e2e-linux e2e-sanitize e2e-tsan e2e-windows
 all: windows-programs desktop-linux desktop-windows fuzz-seeds demo
 
@@ -71,6 +71,8 @@ endif
 
 style: setup-tools setup-node
 	$(step) scripts/lint quick
+tidy: build-linux build-windows
+	$(step) nice scripts/lint tidy
 page: setup-tools setup-node
 	$(runner_step) npm run test:page -- $(reporters)
 unit-linux: build-linux
