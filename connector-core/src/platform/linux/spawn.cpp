@@ -24,10 +24,24 @@ struct Pipe {
   Handle write_end;
 };
 
+/// Moves a descriptor made for a child off the places of the standard streams, where it lands when
+/// ours are closed: the child's own streams would overwrite it there.
+IoResult<Handle> clear_of_streams(Handle made) {
+  if (!made) return fail_with_errno();
+  if (descriptor(made) >= first_private_descriptor) return made;
+  Handle moved(::fcntl(descriptor(made), F_DUPFD_CLOEXEC, first_private_descriptor));
+  if (!moved) return fail_with_errno();
+  return moved;
+}
+
 IoResult<Pipe> make_pipe() {
   std::array<int, 2> ends{};
   if (::pipe2(ends.data(), O_CLOEXEC) < 0) return fail_with_errno();
-  return Pipe{Handle(ends[0]), Handle(ends[1])};
+  auto read_end = clear_of_streams(Handle(ends[0]));
+  auto write_end = clear_of_streams(Handle(ends[1]));
+  if (!read_end) return fail(read_end);
+  if (!write_end) return fail(write_end);
+  return Pipe{std::move(*read_end), std::move(*write_end)};
 }
 
 /// The null-terminated list of C strings that `execve` takes.
@@ -63,8 +77,8 @@ class Launch {
   /// Forks, lets the child `prepare` itself, and returns once it has become the program.
   IoResult<pid_t> run(auto prepare) const {
     if (!passable_) return fail(std::make_error_code(std::errc::invalid_argument));
-    const Handle nothing(::open("/dev/null", O_RDWR | O_CLOEXEC));
-    if (!nothing) return fail_with_errno();
+    const auto nothing = clear_of_streams(Handle(::open("/dev/null", O_RDWR | O_CLOEXEC)));
+    if (!nothing) return fail(nothing);
     // A successful exec closes this pipe; a failed one sends its errno.
     auto report = make_pipe();
     if (!report) return fail(report);
@@ -75,7 +89,7 @@ class Launch {
     if (id < 0) return fail_with_errno();
     if (id == 0) {
       for (int stream = 0; stream < first_private_descriptor; ++stream) {
-        ::dup2(descriptor(nothing), stream);
+        ::dup2(descriptor(*nothing), stream);
       }
       if (prepare()) become_program(descriptor(report->write_end));
       const int error = errno;

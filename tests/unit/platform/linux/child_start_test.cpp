@@ -176,5 +176,27 @@ TEST_F(ChildStart, LockKeptStaysTaken) {
   EXPECT_EQ(answer.error(), IoError::Locked);
 }
 
+/// How often each way a start went, when a program is started a hundred times by a process whose
+/// standard streams are closed: the descriptors made for each child take their places.
+std::string start_with_our_streams_closed(const Path& program, std::vector<std::string> arguments) {
+  const TempFolder folder;
+  const Path answer = folder / "answer";
+  arguments.insert(arguments.begin(), {"start-with-streams-closed", path_for_display(answer), "100",
+                                       path_for_display(program)});
+  const std::string said = ask_probe(std::move(arguments));
+  return said.empty() ? read_capped(answer, 1000).value_or("no answer") : said;
+}
+
+TEST(ChildStartWithOurStreamsClosed, MissingProgramIsAnErrorEveryTime) {
+  const TempFolder folder;
+  EXPECT_EQ(start_with_our_streams_closed(folder / "missing", {}),
+            "detached not found: 100\nsupervised not found: 100\n");
+}
+
+TEST(ChildStartWithOurStreamsClosed, PresentProgramStartsAndIsHeard) {
+  EXPECT_EQ(start_with_our_streams_closed(probe_path(), {"echo", "heard"}),
+            "detached started: 100\nsupervised printed 'heard': 100\n");
+}
+
 }  // namespace
 }  // namespace brisal_connector_core

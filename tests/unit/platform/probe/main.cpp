@@ -99,6 +99,37 @@ void show_folders(Arguments /*unused*/) {
   say_folder(downloads_folder());
 }
 
+std::string outcome(std::error_code error) {
+  return is_not_found(error) ? "not found" : error.message();
+}
+
+std::string outcome(const IoResult<>& start) { return start ? "started" : outcome(start.error()); }
+
+std::string outcome(const IoResult<ProgramOutput>& run) {
+  if (!run) return outcome(run.error());
+  std::string_view printed = run->output;
+  if (printed.ends_with('\n')) printed.remove_suffix(1);
+  return fmt::format("printed '{}'", printed);
+}
+
+/// Closes our standard streams, so that the next descriptors that we make take their places, and
+/// then starts a program again and again, supervised and detached. Writes how many starts went
+/// which way into the file named first, since our streams are gone.
+void start_with_streams_closed(Arguments arguments) {
+  const Path answer = path_from_utf8(arguments[0]);
+  const int times = std::stoi(arguments[1]);
+  const ProgramCall call{path_from_utf8(arguments[2]), {arguments.begin() + 3, arguments.end()}};
+  for (FILE* stream : {stdin, stdout, stderr}) std::fclose(stream);
+  std::map<std::string, int> counts;
+  for (int time = 0; time < times; ++time) {
+    ++counts["supervised " + outcome(run_program(call, std::chrono::minutes(1)))];
+    ++counts["detached " + outcome(start_detached(call))];
+  }
+  std::string text;
+  for (const auto& [way, count] : counts) text += fmt::format("{}: {}\n", way, count);
+  write_file_atomically(answer, text);
+}
+
 void show_version_from_own_folder(Arguments /*unused*/) {
   std::filesystem::current_path(executable_path()->parent_path());
   say_line(windows_version());
@@ -121,6 +152,7 @@ const std::map<std::string_view, void (*)(Arguments)> actions = {
     {"version", show_version_from_own_folder},
     {"ollama-installed", [](Arguments) { say_line(ollama_installed() ? "yes" : "no"); }},
     {"launch-ollama", [](Arguments) { launch_ollama_app(); }},
+    {"start-with-streams-closed", start_with_streams_closed},
 };
 
 }  // namespace
