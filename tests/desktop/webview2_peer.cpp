@@ -235,6 +235,8 @@ void carry_out(const std::string& line) {
 
 extern "C" __declspec(dllexport) HRESULT CreateWebViewEnvironmentWithOptionsInternal(
     bool, int, LPCWSTR data_folder, IUnknown*, IUnknown* done) {
+  // A runtime that is installed but cannot start, as when its folder is not readable.
+  if (std::getenv("WEBVIEW2_PEER_REFUSES")) return E_ACCESSDENIED;
   const WNDCLASSW kind{.lpfnWndProc = run_posted, .lpszClassName = L"webview2-peer"};
   RegisterClassW(&kind);
   mailbox = CreateWindowExW(0, kind.lpszClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,

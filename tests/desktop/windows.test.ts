@@ -163,12 +163,22 @@ test('a restart stops the connector, and a new instance takes its place', async 
   await expect.poll(() => app.log).toMatch(/connector stopped[^]*app starting/);
 });
 
-test('without the WebView2 runtime, a message is shown and the program ends', async () => {
-  await webViewRuntime.uninstall();
-  const app = new WindowsApplication(['--hidden']);
-  expect(await answerDialog(app.program.exitStatus, { title: product, key: 'Return' })).toBe(101);
-  expect(app.log).toContain('WebView2 not found');
-});
+// The log names the failure by a code, and the runtime's error by its number.
+const refusal = { WEBVIEW2_PEER_REFUSES: '1' };
+test.for([
+  ['missing', webViewRuntime.uninstall, {}, 'web_view_missing', 'system:-2147023282'],
+  ['refusing to start', async () => {}, refusal, 'web_view_failed', 'system:-2147024891'],
+] as const)(
+  'with the WebView2 runtime %s, a message is shown and the program ends',
+  async ([, prepare, env, reason, cause]) => {
+    await prepare();
+    const app = new WindowsApplication(['--hidden'], builtProgram, env);
+    expect(await answerDialog(app.program.exitStatus, { title: product, key: 'Return' })).toBe(101);
+    expect(app.log).toMatch(
+      `ERROR app: web view unavailable reason="${reason}" cause="${cause}"\n`,
+    );
+  },
+);
 
 test('the installer and the uninstaller work silently', whilePackaging, async () => {
   const { env, folder } = fakeRelease(fs.readFileSync(programPath('tunnel-peer')));

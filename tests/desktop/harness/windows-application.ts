@@ -84,8 +84,8 @@ export class WindowsApplication {
   private receive = (_: { data: unknown }) => {};
   private readonly awaitedOutcomes: ((outcome: Outcome) => void)[] = [];
 
-  constructor(args: string[] = [], file = builtProgram) {
-    this.program = new Program('wine', [file, ...args]);
+  constructor(args: string[] = [], file = builtProgram, env: NodeJS.ProcessEnv = {}) {
+    this.program = new Program('wine', [file, ...args], { ...process.env, ...env });
     createInterface(this.program.child.stdout).on('line', (line) => this.take(JSON.parse(line)));
     onTestFailed(() => console.error(this.log, this.host.get('broken'), this.program.errors));
   }

@@ -39,8 +39,8 @@ HICON load_icon(IconSize size) {
   HANDLE icon = LoadImageW(GetModuleHandleW(nullptr), IDI_APPLICATION, IMAGE_ICON, pixels, pixels,
                            LR_DEFAULTCOLOR);
   if (!icon) {
-    log_warn("app", "failed to load the default window icon from the application icon resource: " +
-                        fail_with_last_error().error().message());
+    log_warn("app", "window icon not loaded",
+             {{"reason", "icon_resource_not_loaded"}, {"cause", fail_with_last_error().error()}});
   }
   return static_cast<HICON>(icon);
 }

@@ -133,10 +133,13 @@ class Win32WindowSystem final : public WindowSystem {
   }
 
   void on_web_view_failed(HRESULT result) {
-    failure_ = result == webview2::runtime_missing
-                   ? "WebView2 not found"
-                   : fmt::format("WebView2 error {:#x}", static_cast<ULONG>(result));
-    log_error("app", "web view unavailable", {{"reason", *failure_}});
+    const bool missing = result == webview2::runtime_missing;
+    // The words are for the dialog. The log takes a code, and the runtime's error by its number.
+    failure_ = missing ? "WebView2 not found"
+                       : fmt::format("WebView2 error {:#x}", static_cast<ULONG>(result));
+    log_error("app", "web view unavailable",
+              {{"reason", missing ? "web_view_missing" : "web_view_failed"},
+               {"cause", std::error_code(result, std::system_category())}});
     events_->on_exit_request();
   }
 
