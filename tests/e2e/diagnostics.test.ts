@@ -1,10 +1,12 @@
 // The report that a user exports for support.
 import fs from 'node:fs';
+import type http from 'node:http';
 import path from 'node:path';
 import { expect, test } from 'vitest';
 import { sendError, sendJson } from '../peers/http.ts';
 import { provisionPath } from '../peers/provisioning.ts';
 import { siteRoutes } from '../peers/site.ts';
+import { newTunnelToken } from '../peers/tunnel.ts';
 import { localPath, startTestbed } from './harness/index.ts';
 
 test.each(['cloud', 'custom'] as const)(
@@ -83,26 +85,50 @@ test('a secret in a refusal of the provisioning service reaches neither the log 
   expect(refusals.filter(({ secret }) => home.log.includes(secret))).toEqual([]);
 });
 
-test('a control character inside a secret of a refusal leaves no part of it', async () => {
+test('a control character inside or before a secret of a refusal leaves no part of it', async () => {
   const bed = await startTestbed();
-  const { home, provisioning, site } = bed;
+  const { connector, home, provisioning, site } = bed;
   const padding = 'x'.repeat(53);
-  // Beside the secret, a harmless code that keeps all but its control character.
+  const tunnelToken = newTunnelToken();
+  // Dropped, a control character joins the parts of a token, or joins a token to the word before.
+  // Beside the secrets, a harmless code that keeps all but its control character.
   const codes = [
     {
       sent: `${padding} bac_gt_ab\u0001cdefghijklmnopqrstuvwxyz0123456789ABCDEFG`,
       kept: `${padding} [REDACTED]`,
     },
+    { sent: 'Bearer\tk9PqR7sT2wXyZ0aB', kept: '[REDACTED]' },
+    { sent: `Token\n${tunnelToken}`, kept: 'Token[REDACTED]' },
+    { sent: 'Code\nABCD-EFGH', kept: 'Code[REDACTED]' },
     { sent: 'code\u0007_expired', kept: 'code_expired' },
   ];
+  // A heartbeat is not retried before the status is read.
+  const refuse = (status: number, sent: string) => (response: http.ServerResponse) =>
+    sendJson(response, { error: { code: sent, message: sent, retry_after: 600 } }, status);
   for (const { sent, kept } of codes) {
-    site.script(siteRoutes.pair, (response) => sendError(response, 403, sent));
-    await expect(bed.pair()).rejects.toMatchObject({ error: { code: kept } });
+    site.script(siteRoutes.pair, refuse(403, sent));
+    await expect(bed.pair()).rejects.toMatchObject({ error: { code: kept, message: kept } });
     expect(home.logLines('pairing failed', `reason="${kept}"`)).toHaveLength(1);
 
     provisioning.script(provisionPath, (response) => sendError(response, 403, sent));
     await expect(bed.pair()).rejects.toMatchObject({ error: { code: 'provisioning_failed' } });
     expect(home.logLines('provisioning failed', `service_error="${kept}"`)).toHaveLength(1);
   }
-  expect(home.log).not.toContain('bac_gt_ab');
+
+  await bed.pair();
+  for (const { sent, kept } of codes) {
+    site.script(siteRoutes.heartbeat, refuse(500, sent));
+    const check = await connector.command('check_connection');
+    expect(check).toMatchObject({ wordpress: { Err: kept } });
+    expect((await bed.status()).site).toMatchObject({ last_error: kept });
+    expect(home.logLines('heartbeat failed', `reason="${kept}"`)).toHaveLength(1);
+  }
+  const report = fs.readFileSync(
+    localPath(await connector.command<string>('export_diagnostics')),
+    'utf8',
+  );
+  const secrets = ['bac_gt_ab', 'k9PqR7sT2wXyZ0aB', tunnelToken.slice(8, 24), 'ABCD-EFGH'];
+  expect(secrets.filter((secret) => home.log.includes(secret) || report.includes(secret))).toEqual(
+    [],
+  );
 });

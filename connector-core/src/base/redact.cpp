@@ -104,7 +104,7 @@ bool looks_like_secret(std::string_view text) {
 }
 
 std::string redacted_excerpt(std::string_view text, std::size_t max_chars) {
-  return std::string(first_chars(redact_text(strip_control_chars(text)), max_chars));
+  return std::string(first_chars(redact_text(strip_control_chars(redact_text(text))), max_chars));
 }
 
 }  // namespace brisal_connector_core

@@ -19,9 +19,10 @@ namespace brisal_connector_core {
 [[nodiscard]] inline bool looks_like_secret_once_quoted(std::string_view text) {
   return looks_like_secret(write_json(Json(text)));
 }
-/// A text from outside, fit to be shown and logged: without its control characters, redacted, and
-/// cut to its first `max_chars`. In this order a dropped character cannot join a token that the
-/// patterns have already passed over, and a cut cannot leave a token too short for them.
+/// A text from outside, fit to be shown and logged: redacted, without its control characters,
+/// redacted again, and cut to its first `max_chars`. A control character may be all that shows
+/// where a token begins, and dropping it can join the parts of one, so the patterns see the text
+/// both with and without; the cut comes last, so that it cannot leave a token too short for them.
 [[nodiscard]] std::string redacted_excerpt(std::string_view text, std::size_t max_chars);
 
 }  // namespace brisal_connector_core

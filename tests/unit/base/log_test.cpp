@@ -33,12 +33,21 @@ TEST(Redact, RemovesEveryKindOfSecretAndNothingElse) {
     EXPECT_EQ(redact_text(text), redacted);
     EXPECT_EQ(looks_like_secret(text), is_secret) << text;
   }
-  // Control characters go first and the cut comes last, so neither leaves a part of a token.
+  // A control character hides a token from the patterns where it splits one, and where it is all
+  // that parts one from the word before; the cut comes last, so that it leaves no part of a token.
   const std::string padding(53, 'x');
-  EXPECT_EQ(redacted_excerpt(padding + " bac_gt_ab" + '\x01' + "cdefghijklmnop", 64),
-            padding + " [REDACTED]");
-  EXPECT_EQ(redacted_excerpt(padding + " Bearer abcdefghijk", 64), padding + " [REDACTED]");
-  EXPECT_EQ(redacted_excerpt("N\x07o use for \xC3\xA4", 12), "No use for \xC3\xA4");
+  const std::tuple<std::string, std::size_t, std::string> excerpts[] = {
+      {padding + " bac_gt_ab\x01" + "cdefghijklmnop", 64, padding + " [REDACTED]"},
+      {padding + " Bearer abcdefghijk", 64, padding + " [REDACTED]"},
+      {"Bearer\tk9PqR7sT2wXyZ0aB", 64, "[REDACTED]"},
+      {"Token\neyJhIjoiMTIzNDU2Nzg5MCJ9+abc/defSECRETPART==", 64, "Token[REDACTED]"},
+      {"Code\nABCD-EFGH", 64, "Code[REDACTED]"},
+      {"code\a_expired", 64, "code_expired"},
+      {"N\ao use for \xC3\xA4", 12, "No use for \xC3\xA4"},
+  };
+  for (const auto& [text, max_chars, excerpt] : excerpts) {
+    EXPECT_EQ(redacted_excerpt(text, max_chars), excerpt) << text;
+  }
   EXPECT_EQ(write_json(redact_json(*parse_json(R"({"bac_gt_abcd":[1,{"a":"bac_ct_abcd"}]})"))),
             R"({"bac_gt_abcd":[1,{"a":"[REDACTED]"}]})");
 }
