@@ -73,6 +73,10 @@ const auto& redaction_patterns() {
   return rules;
 }
 
+bool looks_like_secret_either_way(std::string_view text) {
+  return looks_like_secret(text) || looks_like_secret(strip_control_chars(text));
+}
+
 }  // namespace
 
 std::string redact_text(std::string_view text) {
@@ -101,6 +105,20 @@ bool looks_like_secret(std::string_view text) {
   return std::ranges::any_of(redaction_patterns(), [&](const Rule& rule) {
     return rule.use != Use::RedactOnly && RE2::PartialMatch(text, rule.pattern);
   });
+}
+
+bool any_text_looks_like_secret(const Json& value) {
+  if (const auto text = json_text(&value)) return looks_like_secret_either_way(*text);
+  if (const JsonArray* array = value.if_array()) {
+    return std::ranges::any_of(*array, any_text_looks_like_secret);
+  }
+  if (const JsonObject* object = value.if_object()) {
+    return std::ranges::any_of(*object, [](const auto& member) {
+      return looks_like_secret_either_way(member.key()) ||
+             any_text_looks_like_secret(member.value());
+    });
+  }
+  return false;
 }
 
 std::string redacted_excerpt(std::string_view text, std::size_t max_chars) {

@@ -14,10 +14,15 @@ namespace brisal_connector_core {
 [[nodiscard]] Json redact_json(Json value);
 /// Whether the text holds a token. Pairing codes and key-word values are too vague to count.
 [[nodiscard]] bool looks_like_secret(std::string_view text);
+/// Whether a key or a text at any depth of the value holds a token as it stands, or once its
+/// control characters are gone. Its JSON text alone cannot tell: there a control character becomes
+/// an escape that runs into the token behind it, and still splits a token that it split.
+[[nodiscard]] bool any_text_looks_like_secret(const Json& value);
 /// Whether a JSON text that holds this one as a string looks as if it held a token, as the
 /// configuration's save tests it: "Authorization=" does so only once its closing quote follows.
 [[nodiscard]] inline bool looks_like_secret_once_quoted(std::string_view text) {
-  return looks_like_secret(write_json(Json(text)));
+  const Json quoted(text);
+  return looks_like_secret(write_json(quoted)) || any_text_looks_like_secret(quoted);
 }
 /// A text from outside, fit to be shown and logged: redacted, without its control characters,
 /// redacted again, and cut to its first `max_chars`. A control character may be all that shows

@@ -38,7 +38,9 @@ Result<Config, ConfigError> load_config(const Path& path) {
 Result<void, ConfigError> save_config(const Path& path, const Config& config) {
   const std::string text = encode_config(config);
   if (text.size() > max_config_bytes) return fail(ConfigError{TooLarge});
-  if (looks_like_secret(text)) return fail(ConfigError{ContainsSecret});
+  if (looks_like_secret(text) || any_text_looks_like_secret(to_json(config))) {
+    return fail(ConfigError{ContainsSecret});
+  }
   if (!path.has_parent_path()) return fail(ConfigError{NotRegularFile});
 
   if (const auto folder = ensure_private_dir(path.parent_path()); !folder) {

@@ -54,14 +54,22 @@ TEST_F(ConfigFile, SaysWhyAFileIsRefused) {
 }
 
 TEST_F(ConfigFile, NeverSavesASecretOrMoreThanTheNextStartWouldRead) {
-  Config config{.device_name = "PC"};
+  // A control character and letters beyond ASCII beside harmless words hide nothing.
+  Config config{.device_name = "PC",
+                .disabled_models = {"code\a_expired", "B\u00E4ckerei M\u00FCller \U0001F35E"}};
   config.language.resize(max_config_bytes - encode_config(config).size(), 'x');
   ASSERT_TRUE(save_config(path, config));
 
   Config too_large = config;
   too_large.language += 'x';
   EXPECT_EQ(refusal(save_config(path, too_large)), TooLarge);
-  EXPECT_EQ(refusal(save_config(path, {.device_name = "Bearer abcdefgh"})), ContainsSecret);
+  // The file writes a control character as an escape, which runs into the token behind it, and
+  // keeps one that splits a token.
+  for (const std::string name :
+       {"Bearer abcdefgh", "Bearer\tk9PqR7sT2wXyZ0aB", "PC\neyJhbGciOiJIUzI1NiJ9",
+        "PC\u0001eyJhbGciOiJIUzI1NiJ9", "bac_gt_ab\u0001cdefgh"}) {
+    EXPECT_EQ(refusal(save_config(path, {.device_name = name})), ContainsSecret) << name;
+  }
   EXPECT_TRUE(load_config(path).value() == config);
   EXPECT_EQ(entry_count(), 1);
 }

@@ -143,6 +143,9 @@ TEST_F(WordPress, RefusesAnUnsoundPairReplyAndWithdrawsWhereItCan) {
       {R"({"rotate_url":"/rotate"})", "invalid_pair_response"},
       // Looks like a secret only once the closing quote follows it in the configuration.
       {R"({"rotate_url":")" + site.origin() + "/rotate?Authorization=\"}", "invalid_pair_response"},
+      // Looks like a secret only as it stands, since the file writes the tab as an escape.
+      {R"({"rotate_url":")" + site.origin() + R"(/rotate\teyJhbGciOiJIUzI1NiJ9"})",
+       "invalid_pair_response"},
       {R"({"unpair_url":")" + stranger.origin() + "\"}", "invalid_pair_response", false},
       {R"({"connector_token":")" + token.substr(0, 48) + R"(\r\n"})", "invalid_pair_response",
        false},
