@@ -22,6 +22,9 @@ struct Char {
   [[nodiscard]] bool is_control() const {
     return (code >= 0 && code < 0x20) || (code >= 0x7F && code <= 0x9F);
   }
+  [[nodiscard]] bool is_direction_control() const {
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+  }
   [[nodiscard]] bool is_white_space() const {
     constexpr std::array singles{0x20, 0x85, 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     return (code >= 0x09 && code <= 0x0D) || (code >= 0x2000 && code <= 0x200A) ||
@@ -42,6 +45,18 @@ bool any_char(std::string_view text, auto test) {
     if (std::invoke(test, take_char(text))) return true;
   }
   return false;
+}
+
+/// Keeps the first `max_chars` characters that pass the test.
+std::string keep_chars(std::string_view text, std::size_t max_chars, auto test) {
+  std::string kept;
+  while (max_chars > 0 && !text.empty()) {
+    const Char next = take_char(text);
+    if (!std::invoke(test, next)) continue;
+    kept += next.bytes;
+    --max_chars;
+  }
+  return kept;
 }
 
 }  // namespace
@@ -131,14 +146,13 @@ std::string_view first_chars(std::string_view text, std::size_t count) {
 bool has_control_chars(std::string_view text) { return any_char(text, &Char::is_control); }
 
 std::string strip_control_chars(std::string_view text, std::size_t max_chars) {
-  std::string kept;
-  while (max_chars > 0 && !text.empty()) {
-    const Char next = take_char(text);
-    if (next.is_control()) continue;
-    kept += next.bytes;
-    --max_chars;
-  }
-  return kept;
+  return keep_chars(text, max_chars, [](const Char& next) { return !next.is_control(); });
+}
+
+std::string strip_control_and_direction_chars(std::string_view text, std::size_t max_chars) {
+  return keep_chars(text, max_chars, [](const Char& next) {
+    return !next.is_control() && !next.is_direction_control();
+  });
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {

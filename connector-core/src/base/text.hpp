@@ -46,6 +46,10 @@ namespace brisal_connector_core {
 /// Drops the control characters and keeps the first `max_chars` of the rest.
 [[nodiscard]] std::string strip_control_chars(std::string_view text,
                                               std::size_t max_chars = SIZE_MAX);
+/// Also drops the direction controls, U+202A to U+202E and U+2066 to U+2069, which reorder the
+/// text after them on screen, so that a name would read otherwise than it is written.
+[[nodiscard]] std::string strip_control_and_direction_chars(std::string_view text,
+                                                            std::size_t max_chars = SIZE_MAX);
 
 /// Keeps empty pieces, so the result is never empty.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);

@@ -261,13 +261,17 @@ std::optional<PairingFailure> find_objection(const PairResponse& reply, const Ur
   return std::nullopt;
 }
 
-/// The configuration refuses to be saved with anything in its text that looks like a secret. The
-/// whole name is tested too, without its control characters: cutting it short could leave a token
-/// below a pattern's length, and a control character could split one.
+/// The window shows the name, so it is kept without the characters that would garble it there. The
+/// configuration refuses to be saved with anything in its text that looks like a secret, and the
+/// whole name is tested too: as sent, since a control character may be all that shows where a
+/// token begins, and without those characters, since dropping one can join the parts of a token,
+/// and cutting the name short could leave a token below a pattern's length.
 std::string storable_name(std::string_view reported) {
-  const std::string name(first_chars(reported, max_site_name_chars));
-  const std::string printable = strip_control_chars(reported);
-  return looks_like_secret(printable) || looks_like_secret_once_quoted(name) ? "" : name;
+  const std::string printable = strip_control_and_direction_chars(reported);
+  const std::string name(first_chars(printable, max_site_name_chars));
+  const bool looks_secret = looks_like_secret(reported) || looks_like_secret(printable) ||
+                            looks_like_secret_once_quoted(name);
+  return looks_secret ? "" : name;
 }
 
 SiteConfig site_record(const Url& site, const std::string& rest_base, const PairResponse& reply) {

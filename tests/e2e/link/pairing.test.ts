@@ -48,15 +48,22 @@ test('pairing through the cloud opens a tunnel to the gateway, and the site chat
   expect(site.requestsTo(siteRoutes.pair)).toHaveLength(1);
 });
 
+// A name that looks like a secret, also where a control character is all that parts the token from
+// the word before, is dropped; another loses what would garble it on the screen.
 test.for([
-  ['heyJudeAssistant – surveyJobs/llama3', true],
-  ['Blog eyJhbGciOiJIUzI1NiJ9', false],
-] as const)('the site name %j is kept: %s', async ([name, kept]) => {
+  ['heyJudeAssistant – surveyJobs/llama3', 'heyJudeAssistant – surveyJobs/llama3'],
+  ['Bäckerei Müller 🍞 – Brot/Kuchen', 'Bäckerei Müller 🍞 – Brot/Kuchen'],
+  ['Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil', 'Line1Line2[31mREDevil'],
+  ['Blog eyJhbGciOiJIUzI1NiJ9', ''],
+  ['Blog\neyJhbGciOiJIUzI1NiJ9', ''],
+  ['Blog\u0001eyJhbGciOiJIUzI1NiJ9', ''],
+  ['Blog\teyJhbGciOiJIUzI1NiJ9', ''],
+] as const)('the site name %j is kept as %j', async ([name, stored]) => {
   const bed = await startTestbed();
   bed.site.name = name;
-  const stored = kept ? name : '';
   expect(await bed.pair()).toMatchObject({ site_name: stored, confirmed: true });
   expect(await bed.status()).toMatchObject({ site: { name: stored } });
+  expect(bed.home.config.sites).toMatchObject([{ site_name: stored }]);
 });
 
 test("pairing under the owner's own domain leaves the cloud out of it", async () => {

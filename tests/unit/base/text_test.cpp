@@ -16,6 +16,10 @@ TEST(Text, CountsAndCutsByCharacters) {
   EXPECT_EQ(count_chars("Grüß\U0001F600"), 5U);
   EXPECT_EQ(first_chars("Grüße", 3), "Grü");
   EXPECT_EQ(strip_control_chars("\aä\u009Fö\x7Füx", 3), "äöü");
+  // The direction controls, and their neighbours in the code table.
+  EXPECT_EQ(
+      strip_control_and_direction_chars("\u2029\u202Aä\u202E\u202F\u2065\u2066\u2069\u206A\abc", 6),
+      "\u2029ä\u202F\u2065\u206Ab");
   EXPECT_EQ(unicode_lower("ÄBİ"), "äbi\u0307");
 }
 

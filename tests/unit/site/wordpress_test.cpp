@@ -118,15 +118,27 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   EXPECT_EQ((HeartbeatTiming{9999, 9999}.clamped()), (HeartbeatTiming{900, 3600}));
 
   // The second looks like a secret only once its closing quote follows it in the file, the third
-  // only before it is cut short, the fourth only without its control character.
+  // only before it is cut short, the fourth and fifth only without the character that splits the
+  // token, the last three only with the one that parts the token from the word before.
   for (const std::string& name :
        {std::string("Bearer of-good-news"), std::string("Authorization:"),
-        std::string(110, 'x') + " Bearer abcdefghij", std::string(R"(bac_gt_ab\u0001cdefgh)")}) {
-    EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":")" + name + "\"}}"))->site.site_name,
-              "");
+        std::string(110, 'x') + " Bearer abcdefghij", std::string(R"(bac_gt_ab\u0001cdefgh)"),
+        std::string(R"(bac_gt_ab\u202Ecdefgh)"), std::string(R"(Blog\neyJhbGciOiJIUzI1NiJ9)"),
+        std::string(R"(Blog\u0001eyJhbGciOiJIUzI1NiJ9)"),
+        std::string(R"(Blog\teyJhbGciOiJIUzI1NiJ9)")}) {
+    EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":")" + name + "\"}}"))->site.site_name, "")
+        << name;
   }
-  EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":"heyJudeAssistant"}})"))->site.site_name,
-            "heyJudeAssistant");
+  // Kept without what would garble it on the screen where the user confirms the site.
+  const std::pair<std::string, std::string> kept[] = {
+      {"heyJudeAssistant", "heyJudeAssistant"},
+      {"Bäckerei Müller 🍞 – Brot/Kuchen", "Bäckerei Müller 🍞 – Brot/Kuchen"},
+      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1Line2[31mREDevil"},
+  };
+  for (const auto& [name, stored] : kept) {
+    EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":")" + name + "\"}}"))->site.site_name,
+              stored);
+  }
 }
 
 TEST_F(WordPress, RefusesAnUnsoundPairReplyAndWithdrawsWhereItCan) {
