@@ -23,6 +23,10 @@ export class ProvisioningPeer extends HttpPeer {
   readonly registrations = new Map<string, Registration>();
   /** Members that take the place of the granted tunnel's own. */
   tunnelGrant: { tunnel_id?: string; token?: string } = {};
+  /** The zone in which the granted endpoint lies, in place of its own. */
+  endpointZone?: string;
+  /** Writes the granted endpoint's URL around its host. */
+  endpointUrl = (host: string) => `https://${host}`;
   private readonly tickets = new Set<string>();
   private readonly nonces = new Set<string>();
 
@@ -58,13 +62,13 @@ export class ProvisioningPeer extends HttpPeer {
 
   private register(id: string, publicKey: string, originPort: number) {
     const label = Array.from(crypto.randomBytes(26), (byte) => base32Digit(byte % 32)).join('');
-    const host = `${label}.${this.zone}`;
+    const host = `${label}.${this.endpointZone ?? this.zone}`;
     const { tunnel_id = crypto.randomUUID(), token = newTunnelToken(tunnel_id) } = this.tunnelGrant;
     this.registrations.set(id, { publicKey, host, token, originPort });
     return {
       connector_id: id,
       tunnel: { provider: 'cloudflare', tunnel_id, token },
-      endpoint_url: `https://${host}`,
+      endpoint_url: this.endpointUrl(host),
     };
   }
 

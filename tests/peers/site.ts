@@ -54,6 +54,8 @@ export class SitePeer extends HttpPeer {
   e2e = true;
   /** Members that take the place of the pair reply's own. */
   pairReply: object = {};
+  /** The zones that the site allows for the endpoint, in place of the provisioning service's. */
+  endpointZones?: string[];
   /** By how much the site's clock is ahead. */
   clockSkewSeconds = 0;
   /** What the site says its time is, in place of its clock. */
@@ -149,7 +151,8 @@ export class SitePeer extends HttpPeer {
     const { url, zone } = this.provisioning;
     const ticket = this.provisioning.newTicket();
     this.everySecret.push(ticket);
-    return { mode: 'cloudflare', service_url: url, ticket, endpoint_zone_suffixes: [zone] };
+    const endpoint_zone_suffixes = this.endpointZones ?? [zone];
+    return { mode: 'cloudflare', service_url: url, ticket, endpoint_zone_suffixes };
   }
 
   private completeSecrets({ gateway_token, e2e_key }: SiteSecrets): SiteSecrets {
