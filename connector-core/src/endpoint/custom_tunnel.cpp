@@ -11,7 +11,6 @@
 namespace brisal_connector_core {
 namespace {
 
-constexpr std::size_t max_hostname_bytes = 253;
 constexpr std::size_t min_top_level_bytes = 2;
 constexpr std::size_t min_token_bytes = 40;
 constexpr std::size_t max_token_bytes = 4096;
@@ -47,8 +46,8 @@ BOOST_DESCRIBE_STRUCT(TokenPayload, (), (account, tunnel_id, secret))
 
 bool is_public_hostname(std::string_view name) {
   const std::string_view top_level = split(name, '.').back();
-  return name.size() <= max_hostname_bytes && is_domain_name(name) &&
-         top_level.size() >= min_top_level_bytes && std::ranges::all_of(top_level, is_ascii_lower);
+  return is_domain_name(name) && top_level.size() >= min_top_level_bytes &&
+         std::ranges::all_of(top_level, is_ascii_lower);
 }
 
 std::optional<TokenPayload> read_token(std::string_view token) {

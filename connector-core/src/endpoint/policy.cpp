@@ -9,6 +9,7 @@ namespace brisal_connector_core {
 namespace {
 
 constexpr std::size_t max_label_bytes = 63;
+constexpr std::size_t max_name_bytes = 253;
 
 bool is_label(std::string_view label) {
   const auto allowed = [](char c) { return is_ascii_lower(c) || is_ascii_digit(c) || c == '-'; };
@@ -25,7 +26,8 @@ bool lists_origin(const std::vector<std::string>& origins, const Url& url) {
 }  // namespace
 
 bool is_domain_name(std::string_view name) {
-  return name.contains('.') && std::ranges::all_of(split(name, '.'), is_label);
+  return name.size() <= max_name_bytes && name.contains('.') &&
+         std::ranges::all_of(split(name, '.'), is_label);
 }
 
 std::string normalize_zone(std::string_view zone) {

@@ -16,7 +16,7 @@ struct PolicyContext {
   bool dev_mode = false;
 };
 
-/// Two or more labels of lower-case letters, digits and inner hyphens.
+/// At most 253 bytes, in two or more labels of lower-case letters, digits and inner hyphens.
 [[nodiscard]] bool is_domain_name(std::string_view name);
 /// Without leading dots and in lower case.
 [[nodiscard]] std::string normalize_zone(std::string_view zone);

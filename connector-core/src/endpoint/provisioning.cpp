@@ -20,6 +20,9 @@ using Nonce = std::array<std::uint8_t, 16>;
 constexpr int max_redirects = 10;
 constexpr std::size_t endpoint_label_size = 26;
 constexpr std::size_t max_token_bytes = 4096;
+/// A tunnel id is a UUID of 36 characters. This leaves room for another spelling of one, and keeps
+/// a service from filling the configuration, which is written whole at every change.
+constexpr std::size_t max_tunnel_id_bytes = 64;
 constexpr std::uint16_t not_found = 404;
 
 struct ProvisionRequest {
@@ -81,7 +84,8 @@ bool is_usable(const TunnelCredential& tunnel, const Url& endpoint) {
   };
   return tunnel.provider == "cloudflare" && !tunnel.token.empty() &&
          tunnel.token.size() <= max_token_bytes && is_printable(tunnel.token) &&
-         is_printable(tunnel.tunnel_id) && !looks_like_secret_once_quoted(tunnel.tunnel_id) &&
+         tunnel.tunnel_id.size() <= max_tunnel_id_bytes && is_printable(tunnel.tunnel_id) &&
+         !looks_like_secret_once_quoted(tunnel.tunnel_id) &&
          !looks_like_secret_once_quoted(endpoint.text());
 }
 
@@ -131,7 +135,8 @@ std::optional<Url> check_endpoint_url(std::string_view text,
   const auto is_its_zone = [&](const std::string& zone) {
     return host.substr(label.size()) == "." + normalize_zone(zone);
   };
-  if (!is_endpoint_label(label) || std::ranges::none_of(zone_suffixes, is_its_zone)) {
+  if (!is_domain_name(host) || !is_endpoint_label(label) ||
+      std::ranges::none_of(zone_suffixes, is_its_zone)) {
     return std::nullopt;
   }
   return url;

@@ -261,6 +261,9 @@ std::optional<PairingFailure> find_objection(const PairResponse& reply, const Ur
   return std::nullopt;
 }
 
+/// With leading dots and capitals, as a site may write a zone.
+bool is_zone_name(const std::string& zone) { return is_domain_name(normalize_zone(zone)); }
+
 /// The window shows the name, so it is kept without the characters that would garble it there. The
 /// configuration refuses to be saved with anything in its text that looks like a secret, and the
 /// whole name is tested too: as sent, since a control character may be all that shows where a
@@ -312,6 +315,9 @@ PairingResult<ClaimedSite> accept_pair_response(std::string_view body, const Url
   }
   // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the grant is whole, as above.
   auto& zones = claimed.site.endpoint_zone_suffixes = *grant.endpoint_zone_suffixes;
+  // The zones are kept, and bound the endpoint that the service grants: one that is no host name
+  // makes the reply unsound, even beside a good one.
+  if (!std::ranges::all_of(zones, is_zone_name)) return fail(PairingFailure::InvalidPairResponse);
   std::erase_if(zones, [allowed = allowed_endpoint_domains(policy)](const std::string& zone) {
     return !is_within_domains(zone, allowed);
   });
@@ -319,6 +325,7 @@ PairingResult<ClaimedSite> accept_pair_response(std::string_view body, const Url
   if (std::ranges::any_of(zones, looks_like_secret_once_quoted)) {
     return fail(PairingFailure::InvalidPairResponse);
   }
+  std::ranges::transform(zones, zones.begin(), normalize_zone);
   return claimed;
 }
 

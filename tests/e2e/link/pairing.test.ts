@@ -106,7 +106,17 @@ const unusableGrants = {
   'a token with control characters': { token: 'abc\u0000def\nGHI=J' },
   'a tunnel id with control characters': { tunnel_id: 'id\u0000\n\u001b[1m' },
   'a tunnel id that looks like a secret': { tunnel_id: 'eyJhbGciOiJIUzI1NiJ9' },
+  'a tunnel id of 65 characters': { tunnel_id: 'a'.repeat(65) },
 };
+
+/** Of `length` characters in labels of at most 63, under `zone`. */
+function zoneOfLength(length: number, zone: string): string {
+  let name = zone;
+  while (name.length < length) {
+    name = `${'a'.repeat(Math.min(63, length - name.length - 1))}.${name}`;
+  }
+  return name;
+}
 
 interface Abort {
   step: string;
@@ -189,6 +199,19 @@ const aborts: Abort[] = [
     },
   },
   {
+    step: 'the provisioning service grants an endpoint too long for a host name',
+    code: 'provisioning_failed',
+    arrange({ site, provisioning }) {
+      // The longest zone leaves no room for the endpoint's own label.
+      const zone = zoneOfLength(253, provisioning.zone);
+      site.endpointZones = [zone];
+      provisioning.endpointZone = zone;
+      return () => {
+        site.endpointZones = provisioning.endpointZone = undefined;
+      };
+    },
+  },
+  {
     step: 'the site revokes at the first heartbeat',
     code: 'connector_revoked',
     arrange: ({ site }) =>
@@ -209,6 +232,46 @@ test.for(aborts)('when $step, nothing is kept and the next pairing works', async
   expect(bed.site.link).toBeUndefined();
 
   await bed.pair();
+  await expectChatWorks(bed, bed.gateway);
+});
+
+test('a zone that is no host name is refused, even beside a good one', async () => {
+  const bed = await startTestbed();
+  const { provisioning, site } = bed;
+  const { zone } = provisioning;
+  const unsound = [
+    [`x_&!*~$y.${zone}`],
+    [`a..${zone}`],
+    [`${'a'.repeat(64)}.${zone}`],
+    [`b.${zoneOfLength(253, zone)}`],
+    ...['\r\n', ' ', '/', '#', '@', '\u007f', '\u202e'].map((odd) => [zone, `e${odd}u.${zone}`]),
+  ];
+
+  for (const zones of unsound) {
+    site.endpointZones = zones;
+    provisioning.endpointZone = zones[0];
+    await expect(bed.pair(), JSON.stringify(zones)).rejects.toMatchObject(
+      refusedWith('invalid_pair_response'),
+    );
+    await expectNothingKept(bed);
+  }
+  expect(provisioning.requests).toEqual([]);
+});
+
+test('a zone and an endpoint written in capitals pair, and are kept in lower case', async () => {
+  const bed = await startTestbed();
+  const { home, provisioning, site } = bed;
+  const longestLabel = `${'a'.repeat(63)}.${provisioning.zone}`;
+  site.endpointZones = [`.${provisioning.zone.toUpperCase()}`, longestLabel];
+  provisioning.endpointUrl = (host) => `https://${host.toUpperCase()}:443`;
+
+  expect(await bed.pair()).toMatchObject({ confirmed: true });
+  const { host } = provisioning.registrations.get(home.config.connector_id)!;
+  expect(home.config.sites).toMatchObject([
+    { endpoint_zone_suffixes: [provisioning.zone, longestLabel] },
+  ]);
+  expect(home.config.tunnel).toMatchObject({ endpoint_url: `https://${host}/` });
+  expect(await bed.status()).toMatchObject({ tunnel: { endpoint_host: host } });
   await expectChatWorks(bed, bed.gateway);
 });
 

@@ -13,9 +13,12 @@ Url url(const std::string& text) { return Url::parse(text).value(); }
 
 TEST(Policy, KeepsOnlyWellFormedDomains) {
   const std::string longest = std::string(63, 'a') + ".test";
+  // 253 bytes, the most that a host name may have.
+  const std::string widest = longest + "." + longest + "." + longest + "." + std::string(46, 'b');
+  ASSERT_EQ(widest.size(), 253u);
   EXPECT_THAT(parse_domain_list(" ..One.Test ,,nodot,-a.test,a-.test,a..test,a.test.,ä.test,a" +
-                                longest + "," + longest),
-              ElementsAre("one.test", longest));
+                                longest + "," + longest + "," + widest + ",b." + widest),
+              ElementsAre("one.test", longest, widest));
 }
 
 TEST(Policy, PlacesNamesWithinDomainsOnlyAtALabelBoundary) {

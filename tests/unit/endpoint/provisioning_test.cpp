@@ -58,6 +58,24 @@ TEST(EndpointUrl, IsOneBase32LabelRightBelowAZone) {
   EXPECT_EQ(check_endpoint_url("https://" + host, {}), std::nullopt);
 }
 
+TEST(EndpointUrl, IsAHostNameAsAWhole) {
+  const std::string longest(63, 'a');
+  const auto zone_with = [&](std::size_t filler) {
+    return longest + "." + longest + "." + longest + "." + std::string(filler, 'b') + ".zone.test";
+  };
+  // The host has 253 bytes, the most that a host name may have.
+  const std::string widest = label + "." + zone_with(24);
+  ASSERT_EQ(widest.size(), 253u);
+  EXPECT_EQ(check_endpoint_url("https://" + widest, {zone_with(24)}),
+            Url::parse("https://" + widest));
+
+  for (const std::string& zone :
+       {zone_with(25), std::string("x_&!*~$y.zone.test"), std::string("a..zone.test"),
+        std::string(64, 'a') + ".zone.test"}) {
+    EXPECT_EQ(check_endpoint_url("https://" + label + "." + zone, {zone}), std::nullopt) << zone;
+  }
+}
+
 class Provisioning : public testing::Test {
  protected:
   static std::string grant(std::string_view id, std::string_view provider, std::string_view token,
@@ -125,6 +143,7 @@ TEST_F(Provisioning, RefusesAGrantThatIsNotForItsOwnTunnel) {
         grant("c1", "cloudflare", std::string("abc\0def", 7), host),
         grant("c1", "cloudflare", "t\x7f", host), grant("c1", "cloudflare", "t", host, "id\n"),
         grant("c1", "cloudflare", "t", host, "eyJhbGciOiJIUzI1NiJ9"),
+        grant("c1", "cloudflare", "t", host, std::string(65, 'i')),
         // Only once it is quoted.
         grant("c1", "cloudflare", "t", host, "id Authorization:"), std::string("{}"),
         std::string()}) {
@@ -133,7 +152,7 @@ TEST_F(Provisioning, RefusesAGrantThatIsNotForItsOwnTunnel) {
     ASSERT_FALSE(refused) << body;
     EXPECT_EQ(refused.error().kind, InvalidAnswer) << body;
   }
-  service.reply(200, grant("c1", "cloudflare", std::string(4096, 't'), host));
+  service.reply(200, grant("c1", "cloudflare", std::string(4096, 't'), host, std::string(64, 'i')));
   EXPECT_TRUE(provision());
   service.reply(200, grant("c1", "cloudflare", " ~", host, " id=~"));
   EXPECT_EQ(provision().value().tunnel.tunnel_id, " id=~");

@@ -178,6 +178,39 @@ TEST_F(WordPress, RefusesAnUnsoundPairReplyAndWithdrawsWhereItCan) {
   EXPECT_TRUE(stranger.requests().empty());
 }
 
+TEST_F(WordPress, TakesTheZonesOnlyWhenEachIsAHostName) {
+  const auto offering = [&](const std::vector<std::string>& zones) {
+    const JsonObject grant{{"mode", "cloudflare"},
+                           {"service_url", "https://service.test"},
+                           {"ticket", "t"},
+                           {"endpoint_zone_suffixes", JsonArray(zones.begin(), zones.end())}};
+    return claim_against(pair_reply(write_json(JsonObject{{"provisioning", grant}})));
+  };
+  const std::string longest(63, 'a');
+  // 253 bytes, the most that a host name may have.
+  const std::string widest =
+      longest + "." + longest + "." + longest + "." + std::string(51, 'b') + ".zone.test";
+  ASSERT_EQ(widest.size(), 253u);
+
+  const ClaimedSite claimed =
+      offering({".EU.Zone.TEST", longest + ".zone.test", widest, "evil.test"}).value();
+  EXPECT_THAT(claimed.site.endpoint_zone_suffixes,
+              ElementsAre("eu.zone.test", longest + ".zone.test", widest));
+
+  for (const std::string& zone :
+       {std::string("x_&!*~$y.zone.test"), std::string("a..zone.test"), "b." + widest,
+        std::string(64, 'a') + ".zone.test", std::string("zone.test."), std::string(".")}) {
+    EXPECT_EQ(code_of(offering({zone})), "invalid_pair_response") << zone;
+  }
+  // Beside a good zone, inside the allowed domains or not.
+  for (const std::string odd : {"\r\n", " ", "/", "#", "@", "\x7f", "\u202e"}) {
+    for (const std::string domain : {"zone.test", "evil.test"}) {
+      const std::string zone = "e" + odd + "u." + domain;
+      EXPECT_EQ(code_of(offering({"zone.test", zone})), "invalid_pair_response") << zone;
+    }
+  }
+}
+
 TEST_F(WordPress, ReadsRefusalsAndKnowsWhichOfThemEndThePairing) {
   const SiteAccess access = paired();
   const struct {
