@@ -59,6 +59,8 @@ Result<DriverOptions, std::string> read_driver_options(std::span<const std::stri
       return fail("unknown option, or one without its value: " + flag);
     } else if (flag == "--home") {
       options.home = full_path(*argument);
+    } else if (flag == "--secrets") {
+      options.secrets = full_path(*argument);
     } else if (flag == "--tunnel") {
       options.tunnel = full_path(*argument);
     } else if (flag == "--service-origin") {
@@ -70,6 +72,7 @@ Result<DriverOptions, std::string> read_driver_options(std::span<const std::stri
     }
   }
   if (options.home.empty()) return fail(std::string("--home is required"));
+  if (options.secrets.empty()) options.secrets = options.home / "secrets.json";
 
   const auto timings = read_timings(environment_variable("BRISAL_DRIVER_TIMINGS").value_or(""));
   if (!timings) return fail(timings);

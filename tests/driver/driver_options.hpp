@@ -14,8 +14,11 @@ namespace brisal_ai_connector {
 using namespace brisal_connector_core;
 
 inline constexpr std::string_view driver_usage =
-    R"(usage: connector-driver --home DIR [--tunnel PATH] [--dev]
+    R"(usage: connector-driver --home DIR [--secrets FILE] [--tunnel PATH] [--dev]
                         [--service-origin URL]... [--endpoint-domain NAME]...
+
+  --secrets FILE          the secret store, "secrets.json" in the home unless given; homes that
+                          name the same file share it, as homes share the user's keyring
 
   BRISAL_DRIVER_TIMINGS   shorter waits in milliseconds, as in "verify_window=500,ollama_poll=50"
   BRISAL_DRIVER_RESOLVER  the address of the resolver that the endpoint probe asks
@@ -23,6 +26,7 @@ inline constexpr std::string_view driver_usage =
 
 struct DriverOptions {
   Path home;
+  Path secrets;
   std::optional<Path> tunnel;
   bool dev = false;
   std::vector<std::string> service_origins;

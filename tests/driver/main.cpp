@@ -67,7 +67,7 @@ class Driver {
     ConnectorOptions connector{
         .config_path = options.home / "config.json",
         .data_folder = options.home,
-        .secrets = std::make_shared<FileSecretStore>(options.home / "secrets.json"),
+        .secrets = std::make_shared<FileSecretStore>(options.secrets),
         .endpoint_verifier = std::make_shared<EndpointProbe>(options.resolver),
         .dev_mode = options.dev ? DevMode::On : DevMode::Off,
         .dev_service_origins = options.service_origins,
