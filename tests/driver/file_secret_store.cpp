@@ -1,7 +1,5 @@
 #include "file_secret_store.hpp"
 
-#include <ranges>
-
 #include "base/record.hpp"
 #include "platform/files.hpp"
 
@@ -26,14 +24,6 @@ SecretResult<> FileSecretStore::set(const SecretKey& key, std::string_view value
 
 SecretResult<> FileSecretStore::remove(const SecretKey& key) {
   return rewrite([&](Entries& entries) { entries.erase(key.entry_name()); });
-}
-
-SecretResult<std::vector<std::string>> FileSecretStore::entry_names() {
-  const std::scoped_lock lock(mutex_);
-  const auto entries = read();
-  if (!entries) return fail(entries);
-  const auto names = std::views::keys(*entries);
-  return std::vector<std::string>(names.begin(), names.end());
 }
 
 SecretResult<FileSecretStore::Entries> FileSecretStore::read() const {

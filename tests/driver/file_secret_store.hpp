@@ -21,7 +21,6 @@ class FileSecretStore final : public SecretStore {
   SecretResult<std::optional<SecretText>> get(const SecretKey& key) override;
   SecretResult<> set(const SecretKey& key, std::string_view value) override;
   SecretResult<> remove(const SecretKey& key) override;
-  SecretResult<std::vector<std::string>> entry_names() override;
 
  private:
   using Entries = std::map<std::string, std::string>;

@@ -4,9 +4,7 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <ranges>
 #include <string>
-#include <vector>
 
 #include "base/guarded.hpp"
 #include "config/secret_store.hpp"
@@ -39,12 +37,6 @@ class MemorySecretStore final : public SecretStore {
     const auto allowed = consult_hook(Operation::Remove, key);
     if (allowed) entries_.lock()->erase(key.entry_name());
     return allowed;
-  }
-
-  SecretResult<std::vector<std::string>> entry_names() override {
-    const auto entries = entries_.lock();
-    const auto names = std::views::keys(*entries);
-    return std::vector<std::string>(names.begin(), names.end());
   }
 
   [[nodiscard]] Entries entries() { return *entries_.lock(); }

@@ -4,17 +4,6 @@
 
 namespace brisal_connector_core {
 
-std::optional<std::string> SecretKey::site_of(std::string_view entry_name) {
-  if (!entry_name.starts_with(site_prefix)) return std::nullopt;
-  entry_name.remove_prefix(site_prefix.size());
-  for (const std::string_view suffix : {connector_token_suffix, gateway_auth_suffix}) {
-    if (entry_name.size() > suffix.size() && entry_name.ends_with(suffix)) {
-      return std::string(entry_name.substr(0, entry_name.size() - suffix.size()));
-    }
-  }
-  return std::nullopt;
-}
-
 SecretResult<> SecretStore::prepare_entries(const std::vector<SecretKey>&, bool) { return {}; }
 
 SecretResult<> SecretStore::set_many(const std::vector<SecretItem>& items) {
@@ -58,10 +47,6 @@ SecretResult<> SystemSecretStore::set(const SecretKey& key, std::string_view val
 
 SecretResult<> SystemSecretStore::remove(const SecretKey& key) {
   return delete_credential({service_, key.entry_name()});
-}
-
-SecretResult<std::vector<std::string>> SystemSecretStore::entry_names() {
-  return list_credentials(service_);
 }
 
 }  // namespace brisal_connector_core

@@ -21,29 +21,20 @@ class SecretKey {
   static SecretKey tunnel_token() { return SecretKey("tunnel:token"); }
   static SecretKey custom_tunnel_token() { return SecretKey("tunnel:custom_token"); }
   static SecretKey site_connector_token(const std::string& host_key) {
-    return site_entry(host_key, connector_token_suffix);
+    return SecretKey("site:" + host_key + ":connector_token");
   }
   static SecretKey site_gateway_auth(const std::string& host_key) {
-    return site_entry(host_key, gateway_auth_suffix);
+    return SecretKey("site:" + host_key + ":gateway_auth");
   }
   static std::vector<SecretKey> site_entries(const std::string& host_key) {
     return {site_connector_token(host_key), site_gateway_auth(host_key)};
   }
-  /// The `host_key` of the site whose entry this name is; nothing for any other name.
-  static std::optional<std::string> site_of(std::string_view entry_name);
 
   [[nodiscard]] const std::string& entry_name() const { return entry_name_; }
   bool operator==(const SecretKey&) const = default;
 
  private:
-  static constexpr std::string_view site_prefix = "site:";
-  static constexpr std::string_view connector_token_suffix = ":connector_token";
-  static constexpr std::string_view gateway_auth_suffix = ":gateway_auth";
-
   explicit SecretKey(std::string entry_name) : entry_name_(std::move(entry_name)) {}
-  static SecretKey site_entry(const std::string& host_key, std::string_view suffix) {
-    return SecretKey(std::string(site_prefix).append(host_key).append(suffix));
-  }
 
   std::string entry_name_;
 };
@@ -71,8 +62,6 @@ class SecretStore {
   virtual SecretResult<> set(const SecretKey& key, std::string_view value) = 0;
   /// A missing entry counts as removed.
   virtual SecretResult<> remove(const SecretKey& key) = 0;
-  /// The name of every entry that the store holds, in no particular order.
-  virtual SecretResult<std::vector<std::string>> entry_names() = 0;
 
   /// Writes in list order. When a write fails, the entries get their old state back.
   SecretResult<> set_many(const std::vector<SecretItem>& items);
@@ -89,7 +78,6 @@ class SystemSecretStore final : public SecretStore {
   SecretResult<std::optional<SecretText>> get(const SecretKey& key) override;
   SecretResult<> set(const SecretKey& key, std::string_view value) override;
   SecretResult<> remove(const SecretKey& key) override;
-  SecretResult<std::vector<std::string>> entry_names() override;
 
  private:
   std::string service_;

@@ -7,6 +7,7 @@
 #include "endpoint/custom_tunnel.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/secrets.hpp"
+#include "runtime/unsaved_pairings.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -104,13 +105,23 @@ Task<PairingResult<>> Pairing::store() {
     config.sites.push_back(site);
     config.tunnel = own_tunnel_;
   };
+  // Noted first, for the next start to remove the secrets should the program end before the save.
+  const Path unsaved = unsaved_pairings_path(runtime_.options);
+  if (!co_await note_unsaved_pairing(unsaved, site.host_key)) {
+    co_return fail(PairingFailure::SecretStore);
+  }
+  // A failed store has put back what it found, so nothing of this pairing is left to remove.
   if (!co_await runtime_.credentials.store(site.host_key, record_, claimed_.connector_token)) {
+    co_await forget_unsaved_pairing(unsaved, site.host_key);
     co_return fail(PairingFailure::SecretStore);
   }
   if (!co_await runtime_.config.change(save_site)) {
-    std::ignore = co_await delete_secrets(secrets_, SecretKey::site_entries(site.host_key));
+    if (co_await delete_secrets(secrets_, SecretKey::site_entries(site.host_key))) {
+      co_await forget_unsaved_pairing(unsaved, site.host_key);
+    }
     co_return fail(PairingFailure::SecretStore);
   }
+  co_await forget_unsaved_pairing(unsaved, site.host_key);
   runtime_.credentials.readmit(site.host_key);
   runtime_.heartbeat.reset();
   publish_status(runtime_);

@@ -2,7 +2,6 @@
 
 #include <fmt/core.h>
 
-#include <set>
 #include <tuple>
 
 #include "base/event_loop.hpp"
@@ -12,7 +11,7 @@
 #include "platform/files.hpp"
 #include "runtime/images/check.hpp"
 #include "runtime/network_watcher.hpp"
-#include "runtime/secrets.hpp"
+#include "runtime/unsaved_pairings.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -58,28 +57,6 @@ void sweep_unfinished_writes(const ConnectorOptions& options) {
   if (options.tunnel_launcher) remove_unfinished_writes(options.tunnel_launcher->folder);
 }
 
-/// A pairing stores the site's secrets before the configuration names the site, so a kill between
-/// the two leaves secrets that nothing else would ever remove. Every site that the configuration
-/// holds keeps its own, whatever its state: a pending clean-up removes them in its turn.
-Task<> remove_unkept_site_secrets(SecretStore& store, const Config& config) {
-  const auto names = co_await offload([&] { return store.entry_names(); });
-  if (!names) {
-    log_warn("runtime", "secret store not listed");
-    co_return;
-  }
-  std::set<std::string> unkept;
-  for (const std::string& name : *names) {
-    if (auto host_key = SecretKey::site_of(name); host_key && !config.find_site(*host_key)) {
-      unkept.insert(std::move(*host_key));
-    }
-  }
-  for (const std::string& host_key : unkept) {
-    const auto removed = co_await delete_secrets(store, SecretKey::site_entries(host_key));
-    log_info("runtime", "secrets of a site that was never kept removed",
-             {{"removed", removed.has_value()}});
-  }
-}
-
 std::vector<SecretKey> secret_entries(const Config& config) {
   std::vector entries{SecretKey::identity_ed25519(), SecretKey::identity_x25519(),
                       SecretKey::tunnel_token(), SecretKey::custom_tunnel_token()};
@@ -99,8 +76,6 @@ Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(Connect
   if (!home) co_return fail(home);
   co_await offload([&] { sweep_unfinished_writes(options); });
 
-  // Defaults stand in for a missing file, and say nothing of the sites that it named.
-  const bool config_found = co_await offload([&] { return entry_exists(options.config_path); });
   auto config = co_await offload([&] { return load_config(options.config_path); });
   if (!config) {
     co_return start_failed(StartError::StartupConfig, config_error_reason(config.error()),
@@ -113,7 +88,9 @@ Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(Connect
     return load_device_keys(*options.secrets, secret_entries(*config), !config->secret_vault);
   });
   if (!keys) co_return start_failed(StartError::StartupCredentials, enum_name(keys.error()));
-  if (config_found) co_await remove_unkept_site_secrets(*options.secrets, *config);
+  // Only what this home's own pairings noted: the store is the user's, and other homes, or a
+  // newer file that this version reads without its sites, may hold the other sites in it.
+  co_await remove_unsaved_pairings(*options.secrets, unsaved_pairings_path(options), *config);
 
   auto runtime = std::make_unique<ConnectorRuntime>(std::move(*home), std::move(options),
                                                     std::move(*config), std::move(*keys));

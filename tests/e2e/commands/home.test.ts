@@ -1,5 +1,5 @@
 // What a start finds in its home: another connector at work there, the files that a killed one was
-// writing, and the secrets of a pairing that was never kept.
+// writing, and the secrets of sites that it must leave to other homes.
 import fs from 'node:fs';
 import { expect, test } from 'vitest';
 import {
@@ -71,57 +71,62 @@ test('a start removes what a killed connector left half written, and nothing tha
   expect(kept.filter((file) => fs.existsSync(file))).toEqual(kept);
 });
 
-const neverKept = {
+/** Secrets of sites that this home never stored, as another home on the same store leaves them. */
+const elsewhere = {
   'site:never-kept.example:connector_token': 'bac_ct_never_kept',
   'site:never-kept.example:gateway_auth': '{"current":"00"}',
   'site:half.example:8443:gateway_auth': '{"current":"11"}',
 };
 
 const siteEntries = (home: Home) =>
-  Object.keys(home.secrets).filter((name) => name.startsWith('site:'));
+  Object.fromEntries(Object.entries(home.secrets).filter(([name]) => name.startsWith('site:')));
 
-test('a start removes the secrets of every site that the configuration does not hold', async () => {
-  const { home, site, gateway, connector } = await startPairedConnector({
-    prepareHome: (home) => home.updateSecrets(neverKept),
-  });
-  const paired = [`site:${site.hostKey}:connector_token`, `site:${site.hostKey}:gateway_auth`];
-  expect(siteEntries(home).sort()).toEqual(paired.sort());
-  expect(
-    home.logLines('secrets of a site that was never kept removed', 'removed=true'),
-  ).toHaveLength(2);
-  expect((await gateway.chat()).status).toBe(200);
-
-  // One whose clean-up is still to come keeps its secrets for it.
+test('a start leaves the secrets of a site that another home on the same store holds', async () => {
+  const { home, gateway, connector } = await startPairedConnector();
   await connector.stop();
-  const revoked = {
-    ...home.config.sites![0],
-    host_key: 'revoked.example',
-    state: 'revoked',
-    cleanup: { wordpress_unpair: true, secrets: true },
-  };
-  home.updateConfig({ sites: [...home.config.sites!, revoked] });
-  home.updateSecrets({
-    'site:revoked.example:connector_token': site.connectorToken,
-    'site:revoked.example:gateway_auth': home.secrets[paired[1]!]!,
+  const entries = siteEntries(home);
+
+  // A sound configuration without sites, in a home of its own.
+  const other = new Connector(newHome(), {
+    args: ['--secrets', targetPath(home.path('secrets.json'))],
   });
-  const secrets = home.secrets;
+  await forThisTest(other).start();
+  await other.restart();
+  expect(siteEntries(home)).toEqual(entries);
+
+  await other.close();
   await connector.start();
-  expect(home.secrets).toEqual(secrets);
+  expect((await gateway.chat()).status).toBe(200);
 });
+
+/** A later version's file, whose sites this one does not know where to find. */
+function newer(home: Home): void {
+  const { sites, ...rest } = home.config;
+  home.write('config.json', { ...rest, schema: 2, paired_sites: sites });
+}
 
 test.for([
-  ['unreadable', '{"sites":[', 'startup_config'],
-  ['missing', undefined, undefined],
-] as const)('a configuration that is %s removes no secret', async ([, content, code]) => {
-  const home = newHome();
-  home.seedSite();
-  home.updateSecrets(neverKept);
-  const entries = siteEntries(home);
-  if (content) home.write('config.json', content);
-  else fs.rmSync(home.path('config.json'));
+  ['unreadable', (home: Home) => home.write('config.json', '{"sites":['), 'startup_config'],
+  ['missing', (home: Home) => fs.rmSync(home.path('config.json')), undefined],
+  ['newer', newer, undefined],
+] as const)(
+  'a configuration that is %s removes no secret, start after start',
+  async ([, damage, code]) => {
+    const home = newHome();
+    home.seedSite();
+    home.updateSecrets(elsewhere);
+    const entries = siteEntries(home);
+    damage(home);
 
-  const connector = new Connector(home);
-  if (code) await expect(connector.start()).rejects.toThrow(code);
-  else await forThisTest(connector).start();
-  expect(siteEntries(home).sort()).toEqual(entries.sort());
-});
+    const connector = forThisTest(new Connector(home));
+    for (const turn of ['first', 'second']) {
+      if (code) {
+        await expect(connector.start(), turn).rejects.toThrow(code);
+        expect(await connector.exitStatus).toBe(1);
+      } else {
+        await connector.restart();
+      }
+      expect(siteEntries(home), turn).toEqual(entries);
+    }
+  },
+);

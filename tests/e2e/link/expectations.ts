@@ -31,6 +31,8 @@ export async function expectNothingKept(bed: Testbed): Promise<void> {
     tunnel: null,
     entries: ['identity:ed25519', 'identity:x25519'],
   });
+  // Nor is the note that a pairing writes before it stores its secrets.
+  expect(bed.home.read('unsaved-pairings.json')).toBe('');
   expect(bed.provisioning.registrations.size).toBe(0);
   expect(bed.tunnel.running()).toEqual([]);
 }

@@ -43,16 +43,5 @@ TEST_F(SecretBatch, AFailedRemovalIsReportedAndSparesNoOtherEntry) {
   EXPECT_EQ(store.entries(), (Entries{{"site:example.com:8443:connector_token", "2"}}));
 }
 
-TEST(SecretKeys, ASiteIsFoundByTheNameOfEitherOfItsEntries) {
-  for (const SecretKey& key : SecretKey::site_entries("example.com:8443")) {
-    EXPECT_EQ(SecretKey::site_of(key.entry_name()), "example.com:8443");
-  }
-  for (const std::string_view name :
-       {"tunnel:token", "identity:ed25519", "site::gateway_auth", "site:example.com",
-        "site:example.com:gateway_auth.", "SITE:example.com:gateway_auth"}) {
-    EXPECT_EQ(SecretKey::site_of(name), std::nullopt) << name;
-  }
-}
-
 }  // namespace
 }  // namespace brisal_connector_core

@@ -47,6 +47,17 @@ class RuntimeTest : public testing::Test {
     ASSERT_TRUE(loop.run(runtime->credentials.reload_gateway_auth()));
   }
 
+  /// Saves `config`, and starts the runtime as the program does, background tasks and all.
+  Result<void, StartError> start() {
+    EXPECT_TRUE(save_config(options.config_path, config));
+    // A runtime keeps its home until it is gone.
+    runtime.reset();
+    auto started = loop.run(start_connector(options));
+    if (!started) return fail(started);
+    runtime = std::move(*started);
+    return {};
+  }
+
   [[nodiscard]] bool gets_in(std::string_view token) const {
     HttpHeaders headers;
     headers.set("Authorization", "Bearer " + std::string(token));

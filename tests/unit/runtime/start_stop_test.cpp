@@ -7,18 +7,7 @@ using enum StartupPhase;
 using testing::ElementsAre;
 using testing::HasSubstr;
 
-class StartAndStop : public RuntimeTest {
- protected:
-  Result<void, StartError> start() {
-    EXPECT_TRUE(save_config(options.config_path, config));
-    // A runtime keeps its home until it is gone.
-    runtime.reset();
-    auto started = loop.run(start_connector(options));
-    if (!started) return fail(started);
-    runtime = std::move(*started);
-    return {};
-  }
-};
+class StartAndStop : public RuntimeTest {};
 
 TEST_F(StartAndStop, ReportsItsPhasesAndSavesThePortThatItGot) {
   std::vector<StartupPhase> phases;
