@@ -20,7 +20,7 @@ Task<ConnectorOptions> connector_options(Application& app) {
   ConnectorOptions options = app.options.connector;
   options.on_phase = [&app](StartupPhase phase) { app.startup.status.publish({.phase = phase}); };
   if (auto binary = co_await offload(app.options.find_tunnel_binary)) {
-    options.tunnel_launcher = {std::move(*binary), options.data_folder / "cloudflared"};
+    options.tunnel_launcher = {std::move(*binary), tunnel_folder(options.data_folder)};
   } else {
     log_warn("app", "tunnel component unavailable", {{"reason", enum_name(binary.error())}});
   }

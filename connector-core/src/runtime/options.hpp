@@ -45,6 +45,11 @@ struct RuntimeTimings {
   TunnelTimings tunnel;
 };
 
+/// The tunnel client's home, where the connector writes the client's configuration.
+[[nodiscard]] inline Path tunnel_folder(const Path& data_folder) {
+  return data_folder / "cloudflared";
+}
+
 struct ConnectorOptions {
   Path config_path;
   /// Holds the folder "images".

@@ -54,7 +54,8 @@ void sweep_unfinished_writes(const ConnectorOptions& options) {
   remove_unfinished_writes(options.config_path.parent_path());
   remove_unfinished_writes(options.data_folder);
   remove_unfinished_writes(image_folder(options));
-  if (options.tunnel_launcher) remove_unfinished_writes(options.tunnel_launcher->folder);
+  // Whether or not the tunnel client is found this time: the folder outlives it.
+  remove_unfinished_writes(tunnel_folder(options.data_folder));
 }
 
 std::vector<SecretKey> secret_entries(const Config& config) {

@@ -59,17 +59,24 @@ test('a second connector on the same home changes nothing, and starts once the f
   await second.start();
 });
 
-test('a start removes what a killed connector left half written, and nothing that looks alike', async () => {
-  const home = newHome();
-  const connector = await withTunnel(home).start();
-  await connector.kill();
-  const planted = plant(home, unfinished);
-  const kept = plant(home, lookalikes);
+const starters = {
+  with: withTunnel,
+  without: (home: Home) => forThisTest(new Connector(home)),
+};
 
-  await connector.start();
-  expect(planted.filter((file) => fs.existsSync(file))).toEqual([]);
-  expect(kept.filter((file) => fs.existsSync(file))).toEqual(kept);
-});
+test.for(['with', 'without'] as const)(
+  'a start %s the tunnel client removes what a killed connector left half written, and nothing that looks alike',
+  async (starter) => {
+    const home = newHome();
+    await (await withTunnel(home).start()).kill();
+    const planted = plant(home, unfinished);
+    const kept = plant(home, lookalikes);
+
+    await starters[starter](home).start();
+    expect(planted.filter((file) => fs.existsSync(file))).toEqual([]);
+    expect(kept.filter((file) => fs.existsSync(file))).toEqual(kept);
+  },
+);
 
 /** Secrets of sites that this home never stored, as another home on the same store leaves them. */
 const elsewhere = {
