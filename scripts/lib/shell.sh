@@ -35,7 +35,7 @@ locked() {
 #   add_sanitizer_option TSAN_OPTIONS NAME=VALUE
 add_sanitizer_option() { export "$1=${!1:+${!1}:}$2"; }
 
-# ThreadSanitizer leaves out what it sees inside the system libraries, which are not instrumented.
+# ThreadSanitizer leaves out the handovers inside GLib, whose locks it cannot see.
 spare_uninstrumented_libraries() {
   add_sanitizer_option TSAN_OPTIONS "suppressions=\"$root/tests/thread-sanitizer.supp\""
 }

@@ -13,7 +13,7 @@ export const sanitized = (() => {
   return /^BRISAL_SANITIZERS:\w+=./m.test(settings);
 })();
 
-/** What ThreadSanitizer leaves out: its reports from inside the system libraries. */
+/** What ThreadSanitizer leaves out: the handovers inside GLib, whose locks it cannot see. */
 export const threadSanitizerSuppressions = path.join(
   import.meta.dirname,
   '../../thread-sanitizer.supp',
