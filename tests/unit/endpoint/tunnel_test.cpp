@@ -3,12 +3,14 @@
 #include "base/crypto.hpp"
 #include "base/event_loop.hpp"
 #include "base/record.hpp"
+#include "base/scope_exit.hpp"
 #include "endpoint/tunnel_slot.hpp"
 #include "http/server.hpp"
 #include "platform/files.hpp"
 #include "platform/network.hpp"
 #include "platform/system.hpp"
 #include "support/links.hpp"
+#include "support/sanitizer_reports.hpp"
 #include "support/temp_folder.hpp"
 
 namespace brisal_connector_core {
@@ -81,6 +83,18 @@ TEST(TunnelBinary, IsNotTakenThroughALink) {
   // Whoever can point the link elsewhere could swap the program between the check and the start.
   EXPECT_EQ(verify_tunnel_binary(link, sha256_hex("program")).error(), TunnelBinaryUnverified);
   EXPECT_EQ(measure_tunnel_binary(link).error(), TunnelBinaryUnverified);
+}
+
+TEST(ChildSanitizerReports, GoWhereOursGo) {
+  const auto ours = own_sanitizer_report_path();
+  if (!ours) GTEST_SKIP() << "no sanitizer of this run writes a file";
+  const TempFolder home;
+  put_file(home / "sanitizer-report.1", "a note of a child's sanitizer\n");
+  hand_on_sanitizer_reports(home.path());
+
+  const Path handed_on = Path(*ours) += ".1";
+  const ScopeExit tidy([&] { std::filesystem::remove(handed_on); });
+  EXPECT_EQ(file_content(handed_on), "a note of a child's sanitizer\n");
 }
 
 struct Launch {
@@ -163,6 +177,8 @@ class Tunnel : public testing::Test {
   EventLoop loop;
   TempFolder folder;
   Path home = folder / "home";
+  /// Runs after the slots below have ended their clients, which write their reports into `home`.
+  ScopeExit<std::function<void()>> hand_on_reports{[this] { hand_on_sanitizer_reports(home); }};
   std::vector<TunnelStatus> history;
   Condition changed;
   TunnelSlot slot{copy_of_the_peer(folder.path()),
