@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 #include "base/encoding.hpp"
 #include "base/text.hpp"
+#include "e2e/envelope.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -66,6 +68,17 @@ std::vector<KeyBytes> e2e_keys_for_site(const GatewayAuthRecord& record, std::in
   };
   add(record.e2e->psk);
   if (record.e2e->previous && now_unix <= record.e2e->previous_until) add(*record.e2e->previous);
+  return keys;
+}
+
+std::vector<SealingKey> sealing_keys_of(const GatewayAuthRecord& record) {
+  std::vector<SealingKey> keys;
+  if (!record.e2e) return keys;
+  const auto add = [&](std::string_view text, std::int64_t until) {
+    if (const auto key = decode_e2e_key(text)) keys.push_back({e2e_key_id(*key), until});
+  };
+  add(record.e2e->psk, std::numeric_limits<std::int64_t>::max());
+  if (record.e2e->previous) add(*record.e2e->previous, record.e2e->previous_until);
   return keys;
 }
 

@@ -60,4 +60,16 @@ struct AuthEntry : GatewayAuthRecord {};
 [[nodiscard]] std::vector<KeyBytes> e2e_keys_for_site(const GatewayAuthRecord& record,
                                                       std::int64_t now_unix);
 
+/// A key that a record holds, by the id that envelopes name it with.
+struct SealingKey {
+  std::string id;
+  /// The last Unix second in which it opens an envelope.
+  std::int64_t accepted_until = 0;
+
+  bool operator==(const SealingKey&) const = default;
+};
+
+/// Every key of the record, also one whose grace has run out.
+[[nodiscard]] std::vector<SealingKey> sealing_keys_of(const GatewayAuthRecord& record);
+
 }  // namespace brisal_connector_core

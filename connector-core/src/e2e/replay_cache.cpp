@@ -1,6 +1,7 @@
 #include "e2e/replay_cache.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace brisal_connector_core {
 namespace {
@@ -9,44 +10,86 @@ constexpr std::int64_t max_clock_offset_secs = 86400;
 constexpr std::int64_t max_skew_secs = 300;
 constexpr std::size_t capacity = 20000;
 
+const SealingKey* find_key(std::span<const SealingKey> keys, std::string_view id) {
+  const auto key = std::ranges::find(keys, id, &SealingKey::id);
+  return key == keys.end() ? nullptr : &*key;
+}
+
 }  // namespace
 
 // Freshness goes by the wall clock and the site's offset, and either may be set back, so any stamp
-// can pass again one day: an id is kept for as long as there is room, and leaves only to make room,
-// so the cache stays full from then on. Room comes only from the lowest stamp held, and only while
-// it is behind the window. Every stamp forgotten is thus at or below every stamp held: by the time
-// the window comes back down to it, the lowest stamp held is no longer behind, and the full cache
-// refuses.
-bool ReplayCache::forget_lowest_stale(std::int64_t site_now) {
-  const auto lowest = by_stamp_.begin();
-  if (lowest == by_stamp_.end() || lowest->first >= site_now - max_skew_secs) return false;
-  by_rid_.erase(lowest->second);
-  by_stamp_.erase(lowest);
+// can pass again one day. An id is therefore kept for as long as there is room, and each key
+// refuses any id at or below the highest stamp forgotten of its own, which it can no longer tell
+// from a replay.
+//
+// Room comes first from the ids of a key that opens no envelope now: after an unpairing, or once a
+// rotation's grace has run out. Otherwise it comes only from the lowest stamp held, and only while
+// it is behind the window, so that the key's bound stays behind the window too and keeps out none
+// of the site's new requests.
+bool ReplayCache::make_room(std::int64_t site_now, std::span<const SealingKey> keys) {
+  const std::int64_t now = clock_.now_unix();
+  // A key that no record holds can open nothing again, so its bound leaves with its last id.
+  std::erase_if(by_key_, [&](const auto& group) {
+    return group.second.by_stamp.empty() && !find_key(keys, group.first);
+  });
+  const auto opens_nothing = [&](const auto& group) {
+    const SealingKey* key = find_key(keys, group.first);
+    return !group.second.by_stamp.empty() && (!key || key->accepted_until < now);
+  };
+  const auto lowest_stamp = [](const auto& group) {
+    const ByStamp& stamps = group.second.by_stamp;
+    return stamps.empty() ? std::numeric_limits<std::int64_t>::max() : stamps.begin()->first;
+  };
+
+  auto chosen = std::ranges::find_if(by_key_, opens_nothing);
+  if (chosen == by_key_.end()) {
+    chosen = std::ranges::min_element(by_key_, {}, lowest_stamp);
+    if (chosen == by_key_.end() || lowest_stamp(*chosen) >= site_now - max_skew_secs) return false;
+  }
+  forget_lowest(chosen->second);
   return true;
+}
+
+void ReplayCache::forget_lowest(KeyIds& ids) {
+  const auto lowest = ids.by_stamp.begin();
+  ids.forgotten_through = std::max(ids.forgotten_through, lowest->first);
+  ids.by_rid.erase(lowest->second);
+  ids.by_stamp.erase(lowest);
+  --held_;
 }
 
 void ReplayCache::set_site_clock_offset(std::int64_t seconds) {
   clock_offset_ = std::clamp(seconds, -max_clock_offset_secs, max_clock_offset_secs);
 }
 
-bool ReplayCache::admit(std::string_view rid, std::int64_t ts) {
+bool ReplayCache::admit(std::string_view kid, std::string_view rid, std::int64_t ts,
+                        std::span<const SealingKey> keys) {
   const std::int64_t site_now = clock_.now_unix() + clock_offset_;
   if (ts < site_now - max_skew_secs || ts > site_now + max_skew_secs) return false;
 
-  if (const auto seen = by_rid_.find(rid); seen != by_rid_.end()) {
-    // Refiled under its new stamp, the id is forgotten only once that stamp is behind too.
-    if (ts > seen->second->first) {
-      auto node = by_stamp_.extract(seen->second);
-      node.key() = ts;
-      seen->second = by_stamp_.insert(std::move(node));
+  if (const auto known = by_key_.find(kid); known != by_key_.end()) {
+    KeyIds& ids = known->second;
+    if (const auto seen = ids.by_rid.find(rid); seen != ids.by_rid.end()) {
+      // Refiled under its new stamp, the id is forgotten only once that stamp is behind too.
+      if (ts > seen->second->first) {
+        auto node = ids.by_stamp.extract(seen->second);
+        node.key() = ts;
+        seen->second = ids.by_stamp.insert(std::move(node));
+      }
+      return false;
     }
-    return false;
+    if (ts <= ids.forgotten_through) return false;
   }
-  // Full of stamps that could still pass, the cache refuses: forgetting one would let it through.
-  if (by_stamp_.size() >= capacity && !forget_lowest_stale(site_now)) return false;
+  // Full of ids in the window or ahead of it, the cache refuses rather than raise a key's bound
+  // into the window, where it would keep out the site's own requests.
+  if (held_ >= capacity && !make_room(site_now, keys)) return false;
 
-  const auto entry = by_stamp_.emplace(ts, rid);
-  by_rid_.emplace(entry->second, entry);
+  auto group = by_key_.find(kid);
+  if (group == by_key_.end()) group = by_key_.emplace(kid, KeyIds{}).first;
+  KeyIds& ids = group->second;
+  const auto entry = ids.by_stamp.emplace(ts, rid);
+  ids.by_rid.emplace(entry->second, entry);
+  ++held_;
   return true;
 }
 

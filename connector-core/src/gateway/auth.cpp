@@ -20,6 +20,15 @@ std::optional<std::string_view> bearer_token(const HttpHeaders& headers) {
 
 }  // namespace
 
+void Authenticator::set_auth_entries(std::vector<AuthEntry> entries) {
+  entries_ = std::move(entries);
+  sealing_keys_.clear();
+  for (const AuthEntry& entry : entries_) {
+    const auto keys = sealing_keys_of(entry);
+    sealing_keys_.insert(sealing_keys_.end(), keys.begin(), keys.end());
+  }
+}
+
 GatewayResult<AuthContext> Authenticator::authenticate_request(const HttpHeaders& headers) {
   const auto now_unix = clock_.now_unix();
   const auto token = bearer_token(headers);

@@ -28,7 +28,9 @@ class Authenticator {
  public:
   explicit Authenticator(const Clock& clock) : clock_(clock) {}
 
-  void set_auth_entries(std::vector<AuthEntry> entries) { entries_ = std::move(entries); }
+  void set_auth_entries(std::vector<AuthEntry> entries);
+  /// Every key that the entries hold, for the replay cache to tell their request ids apart.
+  [[nodiscard]] const std::vector<SealingKey>& sealing_keys() const { return sealing_keys_; }
 
   [[nodiscard]] GatewayResult<AuthContext> authenticate_request(const HttpHeaders& headers);
   /// Counts towards the lock-out, and prolongs one that is running.
@@ -40,6 +42,7 @@ class Authenticator {
 
   const Clock& clock_;
   std::vector<AuthEntry> entries_;
+  std::vector<SealingKey> sealing_keys_;
   std::deque<Instant> failures_;
   std::optional<Instant> blocked_until_;
 };

@@ -44,7 +44,10 @@ Task<GatewayResult<OpenedRequest>> open_request_envelope(const SiteRequest& requ
     co_return fail(opened.error() == EnvelopeError::TooLarge ? PayloadTooLarge : E2eInvalid);
   }
   // Back on the network thread, so that of equal envelopes opened side by side only one passes.
-  if (!state.replay.admit(opened->reply.rid, opened->ts)) co_return fail(E2eInvalid);
+  const E2eReplyContext& sealed = opened->reply;
+  if (!state.replay.admit(sealed.kid, sealed.rid, opened->ts, state.auth.sealing_keys())) {
+    co_return fail(E2eInvalid);
+  }
   co_return std::move(*opened);
 }
 

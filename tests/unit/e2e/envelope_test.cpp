@@ -146,10 +146,17 @@ TEST(WireBase64, AgreesWithTheCodecForSecrets) {
   }
 }
 
+/// The key of a site that stays paired, for the cases that are about clocks alone.
+const SealingKey paired{.id = "paired", .accepted_until = INT64_MAX};
+
+bool admit_paired(ReplayCache& cache, std::string_view rid, std::int64_t ts) {
+  return cache.admit(paired.id, rid, ts, {&paired, 1});
+}
+
 class Replay : public testing::Test {
  protected:
   bool admit(std::string_view rid, std::int64_t ahead = 0) {
-    return cache.admit(rid, clock.now_unix() + ahead);
+    return admit_paired(cache, rid, clock.now_unix() + ahead);
   }
 
   ManualClock clock;
@@ -159,7 +166,7 @@ class Replay : public testing::Test {
 TEST_F(Replay, FreshnessGoesByTheSitesClock) {
   EXPECT_TRUE(admit("a", -300) && admit("b", 300));
   EXPECT_FALSE(admit("c", -301) || admit("c", 301));
-  EXPECT_FALSE(cache.admit("c", INT64_MIN) || cache.admit("c", INT64_MAX));
+  EXPECT_FALSE(admit_paired(cache, "c", INT64_MIN) || admit_paired(cache, "c", INT64_MAX));
 
   cache.set_site_clock_offset(100'000);
   EXPECT_FALSE(admit("c") || admit("c", 100'000));
@@ -190,14 +197,14 @@ TEST(ReplayClock, NoRequestPassesTwiceWhenTheClockStepsBack) {
       ManualClock clock;
       ReplayCache cache{clock};
       const std::int64_t sealed = clock.now_unix();
-      ASSERT_TRUE(cache.admit("recorded", sealed));
+      ASSERT_TRUE(admit_paired(cache, "recorded", sealed));
       clock.advance(700s);
-      if (another_first) ASSERT_TRUE(cache.admit("another", clock.now_unix()));
+      if (another_first) ASSERT_TRUE(admit_paired(cache, "another", clock.now_unix()));
       step_back(clock, cache);
 
-      EXPECT_FALSE(cache.admit("recorded", sealed));
+      EXPECT_FALSE(admit_paired(cache, "recorded", sealed));
       // The site's own requests after the step still pass.
-      EXPECT_TRUE(cache.admit("new", sealed + 1));
+      EXPECT_TRUE(admit_paired(cache, "new", sealed + 1));
     }
   }
 }
@@ -240,11 +247,11 @@ TEST(ReplayClock, ASetClockLetsEveryNewRequestInAndNoRecordedOneAgain) {
         const std::int64_t site_time = clock.now_unix() + (site_ahead - pc_ahead).count();
         for (int request = 0; request < change.requests_a_step; ++request) {
           const auto& [rid, ts] = recorded.emplace_back(std::to_string(recorded.size()), site_time);
-          refused += !cache.admit(rid, ts);
+          refused += !admit_paired(cache, rid, ts);
         }
       }
       if (elapsed >= change.before && elapsed % 1min == 0s) {
-        for (const auto& [rid, ts] : recorded) served_again += cache.admit(rid, ts);
+        for (const auto& [rid, ts] : recorded) served_again += admit_paired(cache, rid, ts);
       }
     }
     EXPECT_EQ(refused, 0u) << "of " << recorded.size();
@@ -265,7 +272,8 @@ TEST_F(Replay, AFullCacheForgetsTheLowestStampBehindTheWindow) {
   EXPECT_TRUE(admit("new"));
 
   clock.step_wall(-400s);
-  EXPECT_FALSE(cache.admit("ahead", sealed + 300) || cache.admit("repeated", sealed + 300));
+  EXPECT_FALSE(admit_paired(cache, "ahead", sealed + 300) ||
+               admit_paired(cache, "repeated", sealed + 300));
   EXPECT_TRUE(admit("newer"));
 }
 
@@ -277,6 +285,96 @@ TEST_F(Replay, AFullCacheRefusesRatherThanForgetAStampAhead) {
   EXPECT_FALSE(admit("new"));
   clock.advance(3901s);
   EXPECT_TRUE(admit("new"));
+}
+
+/// A site's keys as its record holds them, from pairing through rotation to unpairing.
+class ReplayKeys : public testing::Test {
+ protected:
+  void pair(const KeyBytes& key) { hold(attach_e2e_key({}, key)); }
+  void unpair() { hold({}); }
+  /// The old key opens envelopes to the end of `grace_until`.
+  void rotate(const KeyBytes& key, std::int64_t grace_until) {
+    hold({.e2e = E2eKeys{encode_e2e_key(key), record.e2e.value().psk, grace_until}});
+  }
+
+  bool admit(const KeyBytes& key, std::string_view rid, std::int64_t ts) {
+    return cache.admit(e2e_key_id(key), rid, ts, keys);
+  }
+  void seal_many(const KeyBytes& key, std::int64_t ts, int count = 20'000) {
+    for (int rid = 0; rid < count; ++rid) ASSERT_TRUE(admit(key, std::to_string(rid), ts));
+  }
+
+  ManualClock clock;
+  ReplayCache cache{clock};
+  const std::int64_t start = clock.now_unix();
+  const KeyBytes first = random_bytes<KeyBytes>();
+  const KeyBytes second = random_bytes<KeyBytes>();
+
+ private:
+  void hold(GatewayAuthRecord held) {
+    record = std::move(held);
+    keys = sealing_keys_of(record);
+  }
+
+  GatewayAuthRecord record;
+  std::vector<SealingKey> keys;
+};
+
+// The site's clock ran a day fast until the cache was full, and was then set right: its stamps
+// could all pass again, so the full cache refuses the site. Unpaired and paired anew, it is served.
+TEST_F(ReplayKeys, ANewPairingFindsRoomThatTheLastOneFilled) {
+  pair(first);
+  cache.set_site_clock_offset(86'400);
+  seal_many(first, start + 86'400);
+  cache.set_site_clock_offset(0);
+  EXPECT_FALSE(admit(first, "set right", start));
+
+  unpair();
+  pair(second);
+  int served = 0;
+  for (int rid = 0; rid < 100; ++rid) served += admit(second, std::to_string(rid), start);
+  EXPECT_EQ(served, 100);
+
+  // Paired once more with the old key, the site finds its envelopes still refused, also those
+  // whose ids made room.
+  pair(first);
+  cache.set_site_clock_offset(86'400);
+  EXPECT_FALSE(admit(first, "0", start + 86'400) || admit(first, "19999", start + 86'400));
+  EXPECT_TRUE(admit(first, "new", start + 86'401));
+}
+
+// The site may seal with the old key to the last second of its grace, so the old key's ids make
+// room only from the second after. A clock set back into the grace opens the old key again.
+TEST_F(ReplayKeys, AnOldKeysIdsMakeRoomOnlyOnceItsGraceHasRunOut) {
+  pair(first);
+  seal_many(first, start + 300);
+  rotate(second, start + 100);
+  clock.advance(100s);
+  EXPECT_FALSE(admit(second, "new", start + 100));
+  clock.advance(1s);
+  EXPECT_TRUE(admit(second, "new", start + 101));
+
+  clock.step_wall(-1s);
+  EXPECT_FALSE(admit(first, "0", start + 300) || admit(first, "19999", start + 300));
+}
+
+// Under the old key the site's clock ran an hour fast, and it was set right at the rotation: the
+// new key's ids hold the lowest stamps, and are forgotten first while the old key is in its grace.
+// Once the grace is over the old key's ids make room, and then the site's clock is set back.
+TEST_F(ReplayKeys, AKeysForgottenIdsStayOutWhileAnotherKeyMakesRoom) {
+  pair(first);
+  cache.set_site_clock_offset(3600);
+  seal_many(first, start + 3600, 19'000);
+  cache.set_site_clock_offset(0);
+  rotate(second, start + 600);
+  seal_many(second, start, 1'000);
+  clock.advance(400s);
+  ASSERT_TRUE(admit(second, "later", start + 400));
+
+  clock.advance(300s);
+  cache.set_site_clock_offset(-700);
+  EXPECT_FALSE(admit(second, "0", start));
+  EXPECT_TRUE(admit(second, "new", start + 1));
 }
 
 }  // namespace

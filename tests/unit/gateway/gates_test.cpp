@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "e2e/envelope.hpp"
 #include "gateway/auth.hpp"
 #include "gateway/rate_limiter.hpp"
 #include "support/manual_clock.hpp"
@@ -49,6 +50,20 @@ TEST_F(Authentication, HonoursThePreviousTokenToTheLastSecondOfItsGrace) {
   EXPECT_TRUE(site.e2e_required && site.e2e_keys.empty());
   clock.advance(1s);
   EXPECT_FALSE(present("Bearer " + token));
+}
+
+TEST_F(Authentication, NamesEverySitesKeysForTheReplayCache) {
+  const auto current = random_bytes<KeyBytes>(), previous = random_bytes<KeyBytes>();
+  const auto other = random_bytes<KeyBytes>();
+  auth.set_auth_entries(
+      {{attach_e2e_key({.current = "other"}, other)},
+       {{.current = "rotated",
+         .e2e = E2eKeys{encode_e2e_key(current), encode_e2e_key(previous), 100}}}});
+  EXPECT_THAT(auth.sealing_keys(), testing::ElementsAre(SealingKey{e2e_key_id(other), INT64_MAX},
+                                                        SealingKey{e2e_key_id(current), INT64_MAX},
+                                                        SealingKey{e2e_key_id(previous), 100}));
+  auth.set_auth_entries({});
+  EXPECT_TRUE(auth.sealing_keys().empty());
 }
 
 TEST_F(Authentication, TwentyFailuresInAMinuteLockOutAllButTheSite) {
