@@ -3,6 +3,7 @@
 #include <winsock2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <span>
 #include <vector>
 
@@ -55,6 +56,10 @@ bool is_open_socket(std::uintptr_t socket) {
 }
 
 std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t port) {
+  // Wine names no owner, and the table costs it a look at every socket of every process: once it
+  // has shown an unnamed owner, it is not asked again. The system's idle process listens nowhere.
+  static std::atomic<bool> owners_unnamed = false;
+  if (owners_unnamed) return std::nullopt;
   // The table can grow between asking for its size and reading it.
   std::vector<std::byte> table;
   ULONG size = 0;
@@ -66,21 +71,15 @@ std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t 
   }
   if (status != NO_ERROR) return std::nullopt;
   const auto& listeners = *reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(table.data());
-  bool unnamed = false;
-  for (const MIB_TCPROW_OWNER_PID& row : std::span(listeners.table, listeners.dwNumEntries)) {
-    if (row.dwLocalAddr != htonl(INADDR_LOOPBACK) ||
-        ntohs(static_cast<u_short>(row.dwLocalPort)) != port) {
-      continue;
-    }
-    // The system's idle process listens nowhere: the owner is not known.
-    if (row.dwOwningPid == 0) {
-      unnamed = true;
-    } else if (row.dwOwningPid == process_id) {
-      return true;
-    }
+  const std::span rows(listeners.table, listeners.dwNumEntries);
+  if (std::ranges::any_of(rows, [](const auto& row) { return row.dwOwningPid == 0; })) {
+    owners_unnamed = true;
+    return std::nullopt;
   }
-  if (unnamed) return std::nullopt;
-  return false;
+  return std::ranges::any_of(rows, [&](const MIB_TCPROW_OWNER_PID& row) {
+    return row.dwOwningPid == process_id && row.dwLocalAddr == htonl(INADDR_LOOPBACK) &&
+           ntohs(static_cast<u_short>(row.dwLocalPort)) == port;
+  });
 }
 
 std::optional<std::string> configured_proxy(const Url& url) {
