@@ -22,10 +22,15 @@ export function newTunnelToken(tunnelId: string = crypto.randomUUID()): string {
 export class TunnelPeer {
   constructor(private readonly folder: string) {}
 
+  /**
+   * Without those that ended because another program had taken their metrics port first: the
+   * connector starts another client then, which no test asked for.
+   */
   get launches(): Launch[] {
-    const file = path.join(this.folder, 'launches.jsonl');
-    const lines = fs.existsSync(file) ? fs.readFileSync(file, 'utf8').split('\n') : [];
-    return lines.slice(0, -1).map((line) => JSON.parse(line));
+    const taken = this.lines('taken-ports').map(Number);
+    return this.lines('launches.jsonl')
+      .map((line): Launch => JSON.parse(line))
+      .filter(({ metrics_port }) => !taken.includes(metrics_port));
   }
 
   /** The tokens of the clients that are running now; empty for one that has only just begun. */
@@ -48,6 +53,12 @@ export class TunnelPeer {
   /** Ends the running client from outside. */
   kill(): void {
     for (const { pid } of this.processes()) process.kill(pid, 'SIGKILL');
+  }
+
+  /** The lines of a file in the folder that have been written whole. */
+  private lines(name: string): string[] {
+    const file = path.join(this.folder, name);
+    return fs.existsSync(file) ? fs.readFileSync(file, 'utf8').split('\n').slice(0, -1) : [];
   }
 
   /** Those whose configuration lies in this folder. Under Wine, its path has backslashes. */

@@ -3,7 +3,8 @@
 //
 // Its environment is cleared, so tests speak to it through its home folder. It adds a line to
 // "launches.jsonl" there, is not ready while "offline" exists, exits at once while "crash" does,
-// and waits to listen while "hold" does. A request for "/exit" ends it too. The reports of its
+// and waits to listen while "hold" does. A request for "/exit" ends it too. When another program
+// has taken its metrics port, it names the port in "taken-ports" and ends. The reports of its
 // sanitizers go there, to "sanitizer-report.PID", since the options that would send them elsewhere
 // are cleared with the rest.
 #include <algorithm>
@@ -76,6 +77,9 @@ Task<int> run(Launch launch) {
   // As the real client does, it ends when its port is taken.
   const auto server = HttpServer::listen(launch.metrics_port, answer);
   if (server) co_await sleep_until(never);
+  File::open(in_home("taken-ports"), File::Mode::Append)
+      ->write(std::to_string(launch.metrics_port) + "\n")
+      .value();
   co_return EXIT_FAILURE;
 }
 
