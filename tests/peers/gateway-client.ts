@@ -28,11 +28,16 @@ const greeting = { model: 'llama3', messages: [{ role: 'user', content: 'Grüß 
 
 export class GatewayClient {
   constructor(
-    readonly url: string,
+    /** Or where it is at each request: a restarted connector may listen on another port. */
+    private readonly address: string | (() => string),
     readonly credentials: SiteCredentials,
     /** The public name that a tunnel would put into the Host header. */
     readonly host?: string,
   ) {}
+
+  get url(): string {
+    return typeof this.address === 'string' ? this.address : this.address();
+  }
 
   /** Sends the token, and the body as it is. */
   async send<T>(path: string, outgoing: Outgoing = {}): Promise<JsonReply<T>> {

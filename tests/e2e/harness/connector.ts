@@ -145,7 +145,7 @@ export class Connector {
   }
 
   gateway(credentials: SiteCredentials): GatewayClient {
-    return new GatewayClient(this.url, credentials);
+    return new GatewayClient(() => this.url, credentials);
   }
 
   memoryMiB(figure: MemoryFigure = 'VmRSS'): number {

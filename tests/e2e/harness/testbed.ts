@@ -69,7 +69,8 @@ export class Testbed {
   get gateway(): GatewayClient {
     const endpoint = this.site.link?.endpointUrl;
     if (!endpoint) throw new Error('the site knows no endpoint');
-    return new GatewayClient(this.connector.url, this.site.credentials, new URL(endpoint).host);
+    const url = () => this.connector.url;
+    return new GatewayClient(url, this.site.credentials, new URL(endpoint).host);
   }
 
   async start(): Promise<this> {
