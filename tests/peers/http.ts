@@ -1,6 +1,7 @@
 // What the stand-in peers share: a loopback server that remembers its requests, and a client
 // that, unlike fetch, sends any header it is given.
 import { once } from 'node:events';
+import fs from 'node:fs';
 import http from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { buffer } from 'node:stream/consumers';
@@ -24,6 +25,22 @@ export function sendJson(response: http.ServerResponse, value: unknown, status =
 /** In the envelope that the site and the provisioning service use. */
 export function sendError(response: http.ServerResponse, status: number, code: string): void {
   sendJson(response, { error: { code } }, status);
+}
+
+const [firstHandedPort = 0] = fs
+  .readFileSync('/proc/sys/net/ipv4/ip_local_port_range', 'utf8')
+  .split(/\s+/)
+  .map(Number);
+
+/**
+ * A port below those that the system hands out for port 0, or else 0. A port that it handed out
+ * may go to another program in the moment that a peer is closed, and the peer could not come back.
+ */
+function unhandedPort(): number {
+  const lowest = 10_000;
+  return firstHandedPort > lowest
+    ? lowest + Math.floor(Math.random() * (firstHandedPort - lowest))
+    : 0;
 }
 
 export abstract class HttpPeer {
@@ -54,7 +71,17 @@ export abstract class HttpPeer {
   /** After `close`, this brings the peer back under the same address. */
   async listen(): Promise<this> {
     this.server.keepAliveTimeout = 0;
-    await once(this.server.listen(this.port, '127.0.0.1'), 'listening');
+    for (let tries = 1; ; ++tries) {
+      const port = this.port || unhandedPort();
+      try {
+        await once(this.server.listen(port, '127.0.0.1'), 'listening');
+        break;
+      } catch (error) {
+        if (this.port || (error as NodeJS.ErrnoException).code !== 'EADDRINUSE' || tries === 50) {
+          throw error;
+        }
+      }
+    }
     this.port = (this.server.address() as AddressInfo).port;
     return this;
   }
