@@ -1,9 +1,7 @@
 // How the connector starts and stops, and the line protocol of the driver around it.
 import { spawnSync } from 'node:child_process';
-import { once } from 'node:events';
 import fs from 'node:fs';
-import net from 'node:net';
-import { expect, onTestFinished, test } from 'vitest';
+import { expect, test } from 'vitest';
 import {
   commandLine,
   Connector,
@@ -38,18 +36,18 @@ test('the first start makes an identity, which later starts keep along with the 
 
 test('a port that is taken gives way to another, and the site reaches it there', async () => {
   const { port } = await startOllama();
-  const { connector, gateway } = await startPairedConnector({ config: { gateway_port: port } });
-  expect(connector.port).not.toBe(port);
+  const { connector, gateway, home } = await startPairedConnector({
+    config: { gateway_port: port },
+  });
+  const first = connector.port;
+  expect(first).not.toBe(port);
   expect((await gateway.chat()).status).toBe(200);
 
-  // Another program takes the saved port while the connector is stopped.
+  // The saved port is taken while the connector is stopped.
   await connector.close();
-  const taken = connector.port;
-  const other = net.createServer((socket) => socket.destroy()).listen(taken, '127.0.0.1');
-  onTestFinished(() => void other.close());
-  await once(other, 'listening');
+  home.updateConfig({ gateway_port: port });
   await connector.start();
-  expect(connector.port).not.toBe(taken);
+  expect([port, first]).not.toContain(connector.port);
   expect((await gateway.chat()).status).toBe(200);
 });
 
