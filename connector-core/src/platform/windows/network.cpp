@@ -3,7 +3,6 @@
 #include <winsock2.h>
 
 #include <algorithm>
-#include <atomic>
 #include <span>
 #include <vector>
 
@@ -56,10 +55,14 @@ bool is_open_socket(std::uintptr_t socket) {
 }
 
 std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t port) {
-  // Wine names no owner, and the table costs it a look at every socket of every process: once it
-  // has shown an unnamed owner, it is not asked again. The system's idle process listens nowhere.
-  static std::atomic<bool> owners_unnamed = false;
-  if (owners_unnamed) return std::nullopt;
+  // Wine names no owner: every row says process 0. It looks for them all the same, through every
+  // handle of its processes for each socket in the table, which takes seconds when many sockets are
+  // open, and meanwhile every other network request under Wine waits.
+  static const bool under_wine = [] {
+    const HMODULE system = GetModuleHandleW(L"ntdll.dll");
+    return system != nullptr && GetProcAddress(system, "wine_get_version") != nullptr;
+  }();
+  if (under_wine) return std::nullopt;
   // The table can grow between asking for its size and reading it.
   std::vector<std::byte> table;
   ULONG size = 0;
@@ -72,10 +75,6 @@ std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t 
   if (status != NO_ERROR) return std::nullopt;
   const auto& listeners = *reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(table.data());
   const std::span rows(listeners.table, listeners.dwNumEntries);
-  if (std::ranges::any_of(rows, [](const auto& row) { return row.dwOwningPid == 0; })) {
-    owners_unnamed = true;
-    return std::nullopt;
-  }
   return std::ranges::any_of(rows, [&](const MIB_TCPROW_OWNER_PID& row) {
     return row.dwOwningPid == process_id && row.dwLocalAddr == htonl(INADDR_LOOPBACK) &&
            ntohs(static_cast<u_short>(row.dwLocalPort)) == port;
