@@ -158,6 +158,7 @@ class Tunnel : public testing::Test {
 
   std::vector<Launch> launches() const {
     std::vector<Launch> all;
+    if (!entry_exists(home / "launches.jsonl")) return all;
     const std::string text = file_content(home / "launches.jsonl");
     for (const std::string_view line : split(text, '\n')) {
       if (const auto launch = decode_json<Launch>(line)) all.push_back(*launch);
@@ -265,19 +266,26 @@ TEST_F(Tunnel, EndsTheOldClientBeforeItStartsANewOne) {
 
 TEST_F(Tunnel, AsksOnlyItsOwnClientAndStartsAgainOneWhosePortWasTaken) {
   put_file(home / "hold", "");
-  loop.run(slot.start_tunnel("token"));
-  loop.run([&]() -> Task<> {
-    while (!entry_exists(home / "launches.jsonl") || launches().empty()) co_await sleep_for(10ms);
-  }());
-
   // Another program takes the port before the client listens, and answers as if it were ready.
+  // Should yet another program have taken it first, the client is started anew.
   int asked = 0;
-  const auto other_program =
-      HttpServer::listen(launches().back().metrics_port, [&](IncomingRequest&) -> Task<HttpReply> {
-        ++asked;
-        co_return HttpReply{.body = R"({"status":200,"readyConnections":4})"};
-      });
-  ASSERT_TRUE(other_program);
+  const auto answer_ready = [&](IncomingRequest&) -> Task<HttpReply> {
+    ++asked;
+    co_return HttpReply{.body = R"({"status":200,"readyConnections":4})"};
+  };
+  std::optional<HttpServer> other_program;
+  while (!other_program) {
+    const std::size_t started = launches().size();
+    loop.run(slot.start_tunnel("token"));
+    loop.run([&]() -> Task<> {
+      while (launches().size() == started) co_await sleep_for(10ms);
+    }());
+    if (auto server = HttpServer::listen(launches().back().metrics_port, answer_ready)) {
+      other_program.emplace(std::move(*server));
+    } else {
+      loop.run(slot.stop_tunnel());
+    }
+  }
   if (!listens_on_loopback(0, other_program->port()).has_value()) {
     GTEST_SKIP() << "Wine names no listener's owner";
   }

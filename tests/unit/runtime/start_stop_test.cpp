@@ -1,3 +1,5 @@
+#include <random>
+
 #include "runtime_fixture.hpp"
 
 namespace brisal_connector_core {
@@ -6,6 +8,16 @@ namespace {
 using enum StartupPhase;
 using testing::ElementsAre;
 using testing::HasSubstr;
+
+/// A free port below those that Linux and Windows hand out for port 0: while it is free, no other
+/// program that asks for a port is given it.
+std::uint16_t unhanded_port() {
+  std::minstd_rand random(std::random_device{}());
+  for (;;) {
+    const auto port = static_cast<std::uint16_t>(10'000 + (random() % 22'768));
+    if (HttpServer::listen(port, {})) return port;
+  }
+}
 
 class StartAndStop : public RuntimeTest {};
 
@@ -23,8 +35,9 @@ TEST_F(StartAndStop, ReportsItsPhasesAndSavesThePortThatItGot) {
 }
 
 TEST_F(StartAndStop, AFailedSaveEndsTheStartAndFreesThePort) {
+  config.gateway_port = unhanded_port();
   ASSERT_TRUE(start());
-  config.gateway_port = runtime->gateway.bound_port;
+  ASSERT_EQ(runtime->gateway.bound_port, config.gateway_port);
   loop.run(stop_connector(*runtime));
 
   options.on_phase = [&](StartupPhase phase) {
