@@ -5,6 +5,7 @@ import { expect, test } from 'vitest';
 import {
   commandLine,
   Connector,
+  forThisTest,
   newHome,
   nowhere,
   startConnector,
@@ -32,6 +33,16 @@ test('the first start makes an identity, which later starts keep along with the 
   expect(home.secrets).toEqual(secrets);
   expect(await connector.command('startup_status')).toEqual({ state: 'ready' });
   expect(home.logLines('INFO app: app starting version="0.1.7"')).toHaveLength(2);
+});
+
+test('a start at once after a refused one is not ended by the end of that one', async () => {
+  const home = newHome();
+  home.write('config.json', '{"paused":tru');
+  const connector = forThisTest(new Connector(home));
+  await expect(connector.start()).rejects.toThrow('startup_config');
+  home.write('config.json', {});
+  await connector.start();
+  expect(await connector.command('startup_status')).toEqual({ state: 'ready' });
 });
 
 test('a port that is taken gives way to another, and the site reaches it there', async () => {

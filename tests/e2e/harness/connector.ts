@@ -89,6 +89,9 @@ export class Connector {
    * background chat.
    */
   async start({ duringImageCheck = false }: StartOptions = {}): Promise<this> {
+    // A refused start returns before its program has ended, and that end must not count as this
+    // program's.
+    await this.exitStatus;
     const args = ['--home', targetPath(this.home.dir), ...(this.options.args ?? [])];
     const child = spawn(...commandLine('connector-driver', args), {
       env: { ...process.env, ...this.options.env },
