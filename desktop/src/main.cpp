@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <latch>
+#include <future>
 #include <thread>
 
 #include "application.hpp"
@@ -54,20 +54,22 @@ ApplicationOptions application_options(const AppFolders& folders) {
       .find_tunnel_binary = find_packaged_tunnel};
 }
 
-/// Returns once the application listens to the shell.
+/// Returns once the application listens to the shell. The thread keeps the promise, so that it
+/// outlives the call that sets it.
 void start_network_thread(NativeShell& shell, const AppFolders& folders,
                           const CommandLine& arguments) {
-  static std::latch listening{1};
-  std::thread([&] {
+  std::promise<void> listening;
+  const std::future<void> listened = listening.get_future();
+  std::thread([&, listening = std::move(listening)]() mutable {
     EventLoop loop;
     Application app(shell, init_logging(folders.logs), application_options(folders));
     shell.attach(app);
     handle_links_among(app, arguments);
-    listening.count_down();
+    listening.set_value();
     Event never_set;
     loop.run(never_set.wait());
   }).detach();
-  listening.wait();
+  listened.wait();
 }
 
 /// Without arguments, so that the window shows and a pairing link is not followed twice.
