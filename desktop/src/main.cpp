@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <future>
 #include <thread>
 
 #include "application.hpp"
 #include "base/log.hpp"
+#include "base/thread_sync.hpp"
 #include "deep_link.hpp"
 #include "identity.hpp"
 #include "platform/folders.hpp"
@@ -54,22 +54,21 @@ ApplicationOptions application_options(const AppFolders& folders) {
       .find_tunnel_binary = find_packaged_tunnel};
 }
 
-/// Returns once the application listens to the shell. The thread keeps the promise, so that it
-/// outlives the call that sets it.
+/// Returns once the application listens to the shell. The thread shares the hand-over, so that it
+/// outlives the call that gives it.
 void start_network_thread(NativeShell& shell, const AppFolders& folders,
                           const CommandLine& arguments) {
-  std::promise<void> listening;
-  const std::future<void> listened = listening.get_future();
-  std::thread([&, listening = std::move(listening)]() mutable {
+  const auto listening = std::make_shared<Handover<bool>>();
+  std::thread([&, listening] {
     EventLoop loop;
     Application app(shell, init_logging(folders.logs), application_options(folders));
     shell.attach(app);
     handle_links_among(app, arguments);
-    listening.set_value();
+    listening->give(true);
     Event never_set;
     loop.run(never_set.wait());
   }).detach();
-  listened.wait();
+  listening->take();
 }
 
 /// Without arguments, so that the window shows and a pairing link is not followed twice.

@@ -11,7 +11,7 @@ constexpr std::uint64_t max_file_bytes = 1 << 20;
 }  // namespace
 
 SecretResult<std::optional<SecretText>> FileSecretStore::get(const SecretKey& key) {
-  const std::scoped_lock lock(mutex_);
+  const Mutex::Lock lock(mutex_);
   const auto entries = read();
   if (!entries) return fail(entries);
   const auto entry = entries->find(key.entry_name());
@@ -35,7 +35,7 @@ SecretResult<FileSecretStore::Entries> FileSecretStore::read() const {
 }
 
 SecretResult<> FileSecretStore::rewrite(const std::function<void(Entries&)>& edit) {
-  const std::scoped_lock lock(mutex_);
+  const Mutex::Lock lock(mutex_);
   auto entries = read();
   if (!entries) return fail(entries);
   edit(*entries);

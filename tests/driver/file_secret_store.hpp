@@ -3,10 +3,10 @@
 
 #include <functional>
 #include <map>
-#include <mutex>
 #include <string>
 #include <utility>
 
+#include "base/thread_sync.hpp"
 #include "config/secret_store.hpp"
 #include "platform/paths.hpp"
 
@@ -29,7 +29,7 @@ class FileSecretStore final : public SecretStore {
   SecretResult<> rewrite(const std::function<void(Entries&)>& edit);
 
   Path path_;
-  std::mutex mutex_;
+  Mutex mutex_;
 };
 
 }  // namespace brisal_ai_connector

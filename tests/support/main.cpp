@@ -4,19 +4,33 @@
 
 #include <iostream>
 #include <memory>
+#include <string>
 
 namespace {
 
-/// GoogleTest's brief output leaves out which test it skipped.
-class SkipReporter final : public testing::EmptyTestEventListener {
+std::string full_name(const testing::TestInfo& test) {
+  return std::string(test.test_suite_name()) + '.' + test.name();
+}
+
+/// GoogleTest's brief output leaves out which test it skipped, and which one a program that hung
+/// was in: each test is named as it begins and as it ends, in the marks that `scripts/step` reads.
+/// Each line is flushed, since a program that hangs is killed before it could flush.
+class ProgressReporter final : public testing::EmptyTestEventListener {
+  void OnTestStart(const testing::TestInfo& test) override {
+    std::cout << " ▶ " << full_name(test) << std::endl;
+  }
   void OnTestPartResult(const testing::TestPartResult& part) override {
     if (!part.skipped()) return;
-    std::cout << "skipped: " << current_->test_suite_name() << '.' << current_->name() << " ["
-              << part.message() << "]\n";
+    const auto& test = *testing::UnitTest::GetInstance()->current_test_info();
+    std::cout << "skipped: " << full_name(test) << " [" << part.message() << "]" << std::endl;
   }
-  void OnTestStart(const testing::TestInfo& test) override { current_ = &test; }
-
-  const testing::TestInfo* current_ = nullptr;
+  void OnTestEnd(const testing::TestInfo& test) override {
+    // A skipped one has ended with its line above.
+    const testing::TestResult& result = *test.result();
+    if (result.Skipped()) return;
+    std::cout << (result.Failed() ? " × " : " ✓ ") << full_name(test) << " ("
+              << result.elapsed_time() << " ms)" << std::endl;
+  }
 };
 
 }  // namespace
@@ -24,6 +38,7 @@ class SkipReporter final : public testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   GTEST_FLAG_SET(brief, true);
   testing::InitGoogleMock(&argc, argv);
-  testing::UnitTest::GetInstance()->listeners().Append(std::make_unique<SkipReporter>().release());
+  testing::UnitTest::GetInstance()->listeners().Append(
+      std::make_unique<ProgressReporter>().release());
   return RUN_ALL_TESTS();
 }

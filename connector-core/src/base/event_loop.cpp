@@ -4,13 +4,13 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <condition_variable>
 #include <stdexcept>
 
 #include "base/guarded.hpp"
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
 #include "base/task_group.hpp"
+#include "base/thread_sync.hpp"
 #include "base/worker_pool.hpp"
 
 namespace brisal_connector_core {
@@ -31,21 +31,21 @@ struct Job {
     } catch (...) {
       failure = std::current_exception();
     }
-    const std::scoped_lock lock(mutex);
+    const Mutex::Lock lock(mutex);
     done = true;
     became_done.notify_all();
   }
 
   void block_until_done() {
     stop.request_stop();
-    std::unique_lock lock(mutex);
+    Mutex::Lock lock(mutex);
     became_done.wait(lock, [this] { return done; });
   }
 
   std::stop_source stop;
   std::exception_ptr failure;
-  std::mutex mutex;
-  std::condition_variable became_done;
+  Mutex mutex;
+  ThreadCondition became_done;
   bool done = false;
   /// Set on the loop's thread, after `done`.
   Event reported;

@@ -1,8 +1,9 @@
 // State that several threads touch, behind the mutex that owns it.
 #pragma once
 
-#include <mutex>
 #include <utility>
+
+#include "base/thread_sync.hpp"
 
 namespace brisal_connector_core {
 
@@ -17,7 +18,7 @@ class Guarded {
     T* operator->() const { return &value_; }
 
    private:
-    std::scoped_lock<std::mutex> lock_;
+    Mutex::Lock lock_;
     T& value_;
   };
 
@@ -27,7 +28,7 @@ class Guarded {
   Access lock() { return Access(*this); }
 
  private:
-  std::mutex mutex_;
+  Mutex mutex_;
   T value_{};
 };
 

@@ -5,13 +5,13 @@
 namespace brisal_connector_core {
 
 WorkerPool::~WorkerPool() {
-  const std::scoped_lock lock(mutex_);
+  const Mutex::Lock lock(mutex_);
   closing_ = true;
   changed_.notify_all();
 }
 
 void WorkerPool::submit(std::move_only_function<void()> step) {
-  const std::scoped_lock lock(mutex_);
+  const Mutex::Lock lock(mutex_);
   if (steps_.size() >= idle_ && threads_.size() < max_threads) {
     threads_.emplace_back([this] { work(); });
   }
@@ -20,17 +20,18 @@ void WorkerPool::submit(std::move_only_function<void()> step) {
 }
 
 void WorkerPool::work() {
-  std::unique_lock lock(mutex_);
   for (;;) {
-    ++idle_;
-    changed_.wait(lock, [this] { return closing_ || !steps_.empty(); });
-    --idle_;
-    if (steps_.empty()) return;
-    auto step = std::move(steps_.front());
-    steps_.pop_front();
-    lock.unlock();
+    std::move_only_function<void()> step;
+    {
+      Mutex::Lock lock(mutex_);
+      ++idle_;
+      changed_.wait(lock, [this] { return closing_ || !steps_.empty(); });
+      --idle_;
+      if (steps_.empty()) return;
+      step = std::move(steps_.front());
+      steps_.pop_front();
+    }
     std::exchange(step, nullptr)();
-    lock.lock();
   }
 }
 

@@ -2,13 +2,13 @@
 // long (a weight file's hash, a keyring prompt) never keeps a short one waiting.
 #pragma once
 
-#include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
-#include <mutex>
 #include <thread>
 #include <vector>
+
+#include "base/thread_sync.hpp"
 
 namespace brisal_connector_core {
 
@@ -24,8 +24,8 @@ class WorkerPool {
 
   void work();
 
-  std::mutex mutex_;
-  std::condition_variable changed_;
+  Mutex mutex_;
+  ThreadCondition changed_;
   std::deque<std::move_only_function<void()>> steps_;
   std::size_t idle_ = 0;
   bool closing_ = false;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <condition_variable>
-#include <future>
-#include <mutex>
 #include <thread>
 
 #include "base/event_loop.hpp"
+#include "base/thread_sync.hpp"
 #include "platform/spawn.hpp"
 
 namespace brisal_connector_core {
@@ -57,27 +55,26 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
 
   /// The thread that waits for the child also creates it, and thereby outlives it.
   IoResult<> start(const ProgramCall& call) {
-    std::promise<IoResult<>> started;
-    auto outcome = started.get_future();
-    std::thread([self = shared_from_this(), &call, started = std::move(started)]() mutable {
+    const auto started = std::make_shared<Handover<IoResult<>>>();
+    std::thread([self = shared_from_this(), &call, started] {
       auto spawned = spawn_supervised(call);
       if (!spawned) {
-        started.set_value(fail(spawned));
+        started->give(fail(spawned));
         return;
       }
       self->child_ = std::move(*spawned);
       self->forward_lines(std::move(self->child_.output), self->on_output_);
       self->forward_lines(std::move(self->child_.errors), self->on_errors_);
-      started.set_value({});
+      started->give({});
       self->record_exit();
     }).detach();
-    return outcome.get();
+    return started->take();
   }
 
   const Spawned& child() const { return child_; }
 
   void on_exit(ExitHandler handler) {
-    const std::scoped_lock lock(mutex_);
+    const Mutex::Lock lock(mutex_);
     if (ended_) {
       handler(exit_code_);
       return;
@@ -87,21 +84,22 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
 
   /// The exit code, once the child has ended and all its output has been handed over.
   IoResult<std::optional<int>> finish(std::chrono::milliseconds deadline) {
-    std::unique_lock lock(mutex_);
-    if (!progress_.wait_for(lock, deadline, [this] { return ended_ && open_pipes_ == 0; })) {
+    Mutex::Lock lock(mutex_);
+    if (!progress_.wait_until(lock, now() + deadline,
+                              [this] { return ended_ && open_pipes_ == 0; })) {
       return fail(std::make_error_code(std::errc::timed_out));
     }
     return exit_code_;
   }
 
   void kill() {
-    const std::scoped_lock lock(mutex_);
+    const Mutex::Lock lock(mutex_);
     if (!ended_) terminate(child_);
   }
 
   void abandon() {
     kill();
-    const std::scoped_lock lock(handler_mutex_);
+    const Mutex::Lock lock(handler_mutex_);
     on_output_ = on_errors_ = nullptr;
   }
 
@@ -109,10 +107,10 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
   void forward_lines(Handle pipe, const LineHandler& handler) {
     std::thread([self = shared_from_this(), pipe = std::move(pipe), &handler] {
       read_lines(pipe, [&](std::string_view line) {
-        const std::scoped_lock lock(self->handler_mutex_);
+        const Mutex::Lock lock(self->handler_mutex_);
         if (handler) handler(line);
       });
-      const std::scoped_lock lock(self->mutex_);
+      const Mutex::Lock lock(self->mutex_);
       --self->open_pipes_;
       self->progress_.notify_all();
     }).detach();
@@ -121,7 +119,7 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
   void record_exit() {
     await_end(child_);
     // Reaping frees the id for another process, so it must not happen in the middle of `kill`.
-    const std::scoped_lock lock(mutex_);
+    const Mutex::Lock lock(mutex_);
     exit_code_ = reap(child_);
     ended_ = true;
     if (on_exit_) on_exit_(exit_code_);
@@ -130,12 +128,12 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
 
   Spawned child_;
 
-  std::mutex handler_mutex_;
+  Mutex handler_mutex_;
   LineHandler on_output_;
   LineHandler on_errors_;
 
-  std::mutex mutex_;
-  std::condition_variable progress_;
+  Mutex mutex_;
+  ThreadCondition progress_;
   int open_pipes_ = 2;
   bool ended_ = false;
   std::optional<int> exit_code_;

@@ -8,7 +8,6 @@
 
 #include <cstdio>
 #include <memory>
-#include <mutex>
 
 #include "platform/linux/posix.hpp"
 
@@ -115,7 +114,7 @@ IoResult<> File::flush_to_disk() {
 }
 
 IoResult<> File::try_lock() {
-  const std::scoped_lock none_starting(children_starting());
+  const SharedMutex::SoleLock none_starting(children_starting());
   if (::flock(descriptor(handle_), LOCK_EX | LOCK_NB) == 0) return {};
   if (errno == EWOULDBLOCK) return fail(IoError::Locked);
   return fail_with_errno();

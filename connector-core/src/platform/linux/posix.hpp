@@ -2,8 +2,8 @@
 #pragma once
 
 #include <cerrno>
-#include <shared_mutex>
 
+#include "base/thread_sync.hpp"
 #include "platform/handle.hpp"
 #include "platform/io_result.hpp"
 
@@ -32,8 +32,8 @@ inline int descriptor(const Handle& handle) { return static_cast<int>(handle.val
 /// it each lock taken on one: a lock that we have let go would look taken by somebody else. Every
 /// child is started under a shared hold of this mutex, and every lock is asked for under a sole
 /// one.
-inline std::shared_mutex& children_starting() {
-  static std::shared_mutex starting;
+inline SharedMutex& children_starting() {
+  static SharedMutex starting;
   return starting;
 }
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <csignal>
-#include <shared_mutex>
 #include <tuple>
 
 #include "platform/linux/posix.hpp"
@@ -84,7 +83,7 @@ class Launch {
     if (!report) return fail(report);
 
     // Until the end of the report, the child may still hold copies of our descriptors.
-    std::shared_lock starting(children_starting());
+    SharedMutex::SharedLock starting(children_starting());
     const pid_t id = ::fork();
     if (id < 0) return fail_with_errno();
     if (id == 0) {

@@ -15,10 +15,10 @@
 #include <cstddef>
 #include <fstream>
 #include <functional>
-#include <future>
 #include <optional>
 #include <thread>
 
+#include "base/thread_sync.hpp"
 #include "platform/files.hpp"
 #include "platform/process.hpp"
 #include "probe.hpp"
@@ -37,14 +37,12 @@ class ChildBrake {
  public:
   /// Runs `start` on a new thread, whose children it stops. False where the system forbids it.
   bool run(std::function<void()> start) {
-    std::promise<int> installed;
-    auto listener = installed.get_future();
-    starter_ = std::thread([start = std::move(start), installed = std::move(installed)]() mutable {
+    starter_ = std::thread([this, start = std::move(start)] {
       const int listening = install();
-      installed.set_value(listening);
+      installed_.give(listening);
       if (listening >= 0) start();
     });
-    listener_ = Handle(listener.get());
+    listener_ = Handle(installed_.take());
     return static_cast<bool>(listener_);
   }
 
@@ -91,6 +89,7 @@ class ChildBrake {
 
   int listening() const { return static_cast<int>(listener_.value()); }
 
+  Handover<int> installed_;
   std::thread starter_;
   Handle listener_;
 };
