@@ -17,12 +17,13 @@ std::string full_name(const testing::TestInfo& test) {
 /// Each line is flushed, since a program that hangs is killed before it could flush.
 class ProgressReporter final : public testing::EmptyTestEventListener {
   void OnTestStart(const testing::TestInfo& test) override {
+    current_ = &test;
     std::cout << " ▶ " << full_name(test) << std::endl;
   }
+  // GoogleTest holds its lock meanwhile, so the test is not asked of it.
   void OnTestPartResult(const testing::TestPartResult& part) override {
     if (!part.skipped()) return;
-    const auto& test = *testing::UnitTest::GetInstance()->current_test_info();
-    std::cout << "skipped: " << full_name(test) << " [" << part.message() << "]" << std::endl;
+    std::cout << "skipped: " << full_name(*current_) << " [" << part.message() << "]" << std::endl;
   }
   void OnTestEnd(const testing::TestInfo& test) override {
     // A skipped one has ended with its line above.
@@ -31,6 +32,8 @@ class ProgressReporter final : public testing::EmptyTestEventListener {
     std::cout << (result.Failed() ? " × " : " ✓ ") << full_name(test) << " ("
               << result.elapsed_time() << " ms)" << std::endl;
   }
+
+  const testing::TestInfo* current_ = nullptr;
 };
 
 }  // namespace

@@ -13,6 +13,8 @@
 
 namespace brisal_connector_core {
 
+class ThreadCondition;
+
 namespace detail {
 /// Room for the system's object, which the source for each system builds in place: a pointer on
 /// Windows, the C library's larger structure on Linux.
@@ -20,22 +22,34 @@ template <std::size_t Bytes>
 struct alignas(8) NativeRoom {
   std::array<std::byte, Bytes> bytes;
 };
+
+/// Holds a lock from its start to its end, or until `unlock`.
+template <class Owner, void (Owner::*acquire)(), void (Owner::*release)()>
+class [[nodiscard]] Hold {
+ public:
+  explicit Hold(Owner& owner) : owner_(&owner) { (owner.*acquire)(); }
+  Hold(const Hold&) = delete;
+  Hold& operator=(const Hold&) = delete;
+  ~Hold() { unlock(); }
+
+  /// Lets go before the end of the scope.
+  void unlock() {
+    if (Owner* const owner = std::exchange(owner_, nullptr)) (owner->*release)();
+  }
+
+ private:
+  friend class brisal_connector_core::ThreadCondition;
+  Owner* owner_;
+};
 }  // namespace detail
 
 class Mutex {
- public:
-  /// Holds the mutex while it lives.
-  class [[nodiscard]] Lock {
-   public:
-    explicit Lock(Mutex& mutex) : mutex_(&mutex) { mutex.acquire(); }
-    Lock(const Lock&) = delete;
-    Lock& operator=(const Lock&) = delete;
-    ~Lock() { mutex_->release(); }
+  void acquire();
+  void release();
 
-   private:
-    friend class ThreadCondition;
-    Mutex* mutex_;
-  };
+ public:
+  /// What a `ThreadCondition` waits under; it must not be let go early for that.
+  using Lock = detail::Hold<Mutex, &Mutex::acquire, &Mutex::release>;
 
   Mutex();
   Mutex(const Mutex&) = delete;
@@ -44,41 +58,21 @@ class Mutex {
 
  private:
   friend class ThreadCondition;
-  void acquire();
-  void release();
-
   detail::NativeRoom<40> native_;
 };
 
 /// Held by one writer alone, or by any number of readers together.
 class SharedMutex {
+  void acquire_sole();
+  void release_sole();
+  void acquire_shared();
+  void release_shared();
+
  public:
-  class [[nodiscard]] SoleLock {
-   public:
-    explicit SoleLock(SharedMutex& mutex) : mutex_(&mutex) { mutex.acquire_sole(); }
-    SoleLock(const SoleLock&) = delete;
-    SoleLock& operator=(const SoleLock&) = delete;
-    ~SoleLock() { mutex_->release_sole(); }
-
-   private:
-    SharedMutex* mutex_;
-  };
-
-  class [[nodiscard]] SharedLock {
-   public:
-    explicit SharedLock(SharedMutex& mutex) : mutex_(&mutex) { mutex.acquire_shared(); }
-    SharedLock(const SharedLock&) = delete;
-    SharedLock& operator=(const SharedLock&) = delete;
-    ~SharedLock() { unlock(); }
-
-    /// Lets go before the end of the scope.
-    void unlock() {
-      if (auto* const mutex = std::exchange(mutex_, nullptr)) mutex->release_shared();
-    }
-
-   private:
-    SharedMutex* mutex_;
-  };
+  using SoleLock =
+      detail::Hold<SharedMutex, &SharedMutex::acquire_sole, &SharedMutex::release_sole>;
+  using SharedLock =
+      detail::Hold<SharedMutex, &SharedMutex::acquire_shared, &SharedMutex::release_shared>;
 
   SharedMutex();
   SharedMutex(const SharedMutex&) = delete;
@@ -86,11 +80,6 @@ class SharedMutex {
   ~SharedMutex();
 
  private:
-  void acquire_sole();
-  void release_sole();
-  void acquire_shared();
-  void release_shared();
-
   detail::NativeRoom<56> native_;
 };
 

@@ -43,7 +43,7 @@ void ThreadCondition::notify_all() { native<std::condition_variable>(native_).no
 
 bool ThreadCondition::wait_once(Mutex::Lock& lock, Instant deadline) {
   // The lock stays the caller's: the standard one only borrows the mutex for the wait.
-  std::unique_lock held(native<std::mutex>(lock.mutex_->native_), std::adopt_lock);
+  std::unique_lock held(native<std::mutex>(lock.owner_->native_), std::adopt_lock);
   auto& condition = native<std::condition_variable>(native_);
   bool in_time = true;
   if (deadline == never) {

@@ -46,8 +46,8 @@ void ThreadCondition::notify_all() {
 
 bool ThreadCondition::wait_once(Mutex::Lock& lock, Instant deadline) {
   if (SleepConditionVariableSRW(native<CONDITION_VARIABLE>(native_),
-                                native<SRWLOCK>(lock.mutex_->native_),
-                                milliseconds_until(deadline), 0)) {
+                                native<SRWLOCK>(lock.owner_->native_), milliseconds_until(deadline),
+                                0)) {
     return true;
   }
   // Any other failure is treated as a wake-up, after which the caller looks again.
