@@ -51,7 +51,7 @@ class Mutex {
   /// What a `ThreadCondition` waits under; it must not be let go early for that.
   using Lock = detail::Hold<Mutex, &Mutex::acquire, &Mutex::release>;
 
-  Mutex();
+  Mutex() noexcept;
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
   ~Mutex();
@@ -74,7 +74,7 @@ class SharedMutex {
   using SharedLock =
       detail::Hold<SharedMutex, &SharedMutex::acquire_shared, &SharedMutex::release_shared>;
 
-  SharedMutex();
+  SharedMutex() noexcept;
   SharedMutex(const SharedMutex&) = delete;
   SharedMutex& operator=(const SharedMutex&) = delete;
   ~SharedMutex();
@@ -86,7 +86,7 @@ class SharedMutex {
 /// A condition variable for threads, to be waited on under a `Mutex::Lock`.
 class ThreadCondition {
  public:
-  ThreadCondition();
+  ThreadCondition() noexcept;
   ThreadCondition(const ThreadCondition&) = delete;
   ThreadCondition& operator=(const ThreadCondition&) = delete;
   ~ThreadCondition();
@@ -126,6 +126,7 @@ class Handover {
   T take() {
     Mutex::Lock lock(mutex_);
     given_.wait(lock, [this] { return value_.has_value(); });
+    // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the wait ends only once there is one.
     return *std::exchange(value_, std::nullopt);
   }
 

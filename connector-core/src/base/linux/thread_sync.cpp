@@ -24,19 +24,19 @@ void build(detail::NativeRoom<Bytes>& room) {
 
 }  // namespace
 
-Mutex::Mutex() { build<std::mutex>(native_); }
+Mutex::Mutex() noexcept { build<std::mutex>(native_); }
 Mutex::~Mutex() { std::destroy_at(&native<std::mutex>(native_)); }
 void Mutex::acquire() { native<std::mutex>(native_).lock(); }
 void Mutex::release() { native<std::mutex>(native_).unlock(); }
 
-SharedMutex::SharedMutex() { build<std::shared_mutex>(native_); }
+SharedMutex::SharedMutex() noexcept { build<std::shared_mutex>(native_); }
 SharedMutex::~SharedMutex() { std::destroy_at(&native<std::shared_mutex>(native_)); }
 void SharedMutex::acquire_sole() { native<std::shared_mutex>(native_).lock(); }
 void SharedMutex::release_sole() { native<std::shared_mutex>(native_).unlock(); }
 void SharedMutex::acquire_shared() { native<std::shared_mutex>(native_).lock_shared(); }
 void SharedMutex::release_shared() { native<std::shared_mutex>(native_).unlock_shared(); }
 
-ThreadCondition::ThreadCondition() { build<std::condition_variable>(native_); }
+ThreadCondition::ThreadCondition() noexcept { build<std::condition_variable>(native_); }
 ThreadCondition::~ThreadCondition() { std::destroy_at(&native<std::condition_variable>(native_)); }
 void ThreadCondition::notify_one() { native<std::condition_variable>(native_).notify_one(); }
 void ThreadCondition::notify_all() { native<std::condition_variable>(native_).notify_all(); }
@@ -47,6 +47,7 @@ bool ThreadCondition::wait_once(Mutex::Lock& lock, Instant deadline) {
   auto& condition = native<std::condition_variable>(native_);
   bool in_time = true;
   if (deadline == never) {
+    // NOLINTNEXTLINE(bugprone-spuriously-wake-up-functions): the caller looks again after it.
     condition.wait(held);
   } else {
     in_time = condition.wait_until(held, deadline) == std::cv_status::no_timeout;

@@ -25,19 +25,19 @@ DWORD milliseconds_until(Instant deadline) {
 
 }  // namespace
 
-Mutex::Mutex() : native_{} {}
+Mutex::Mutex() noexcept : native_{} {}
 Mutex::~Mutex() = default;
 void Mutex::acquire() { AcquireSRWLockExclusive(native<SRWLOCK>(native_)); }
 void Mutex::release() { ReleaseSRWLockExclusive(native<SRWLOCK>(native_)); }
 
-SharedMutex::SharedMutex() : native_{} {}
+SharedMutex::SharedMutex() noexcept : native_{} {}
 SharedMutex::~SharedMutex() = default;
 void SharedMutex::acquire_sole() { AcquireSRWLockExclusive(native<SRWLOCK>(native_)); }
 void SharedMutex::release_sole() { ReleaseSRWLockExclusive(native<SRWLOCK>(native_)); }
 void SharedMutex::acquire_shared() { AcquireSRWLockShared(native<SRWLOCK>(native_)); }
 void SharedMutex::release_shared() { ReleaseSRWLockShared(native<SRWLOCK>(native_)); }
 
-ThreadCondition::ThreadCondition() : native_{} {}
+ThreadCondition::ThreadCondition() noexcept : native_{} {}
 ThreadCondition::~ThreadCondition() = default;
 void ThreadCondition::notify_one() { WakeConditionVariable(native<CONDITION_VARIABLE>(native_)); }
 void ThreadCondition::notify_all() {
