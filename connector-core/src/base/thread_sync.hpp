@@ -54,7 +54,8 @@ class Mutex {
   Mutex() noexcept;
   Mutex(const Mutex&) = delete;
   Mutex& operator=(const Mutex&) = delete;
-  ~Mutex();
+  // Linux must destroy the standard type, though Windows has nothing to clean up.
+  ~Mutex();  // NOLINT(performance-trivially-destructible)
 
  private:
   friend class ThreadCondition;
@@ -77,7 +78,8 @@ class SharedMutex {
   SharedMutex() noexcept;
   SharedMutex(const SharedMutex&) = delete;
   SharedMutex& operator=(const SharedMutex&) = delete;
-  ~SharedMutex();
+  // Linux must destroy the standard type, though Windows has nothing to clean up.
+  ~SharedMutex();  // NOLINT(performance-trivially-destructible)
 
  private:
   detail::NativeRoom<56> native_;
@@ -89,7 +91,8 @@ class ThreadCondition {
   ThreadCondition() noexcept;
   ThreadCondition(const ThreadCondition&) = delete;
   ThreadCondition& operator=(const ThreadCondition&) = delete;
-  ~ThreadCondition();
+  // Linux must destroy the standard type, though Windows has nothing to clean up.
+  ~ThreadCondition();  // NOLINT(performance-trivially-destructible)
 
   void wait(Mutex::Lock& lock, auto ready) {
     while (!ready()) wait_once(lock, never);

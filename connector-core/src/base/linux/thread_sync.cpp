@@ -47,7 +47,8 @@ bool ThreadCondition::wait_once(Mutex::Lock& lock, Instant deadline) {
   auto& condition = native<std::condition_variable>(native_);
   bool in_time = true;
   if (deadline == never) {
-    // NOLINTNEXTLINE(bugprone-spuriously-wake-up-functions): the caller looks again after it.
+    // The caller looks again after a wake-up.
+    // NOLINTNEXTLINE(bugprone-spuriously-wake-up-functions,cert-con36-c,cert-con54-cpp)
     condition.wait(held);
   } else {
     in_time = condition.wait_until(held, deadline) == std::cv_status::no_timeout;
