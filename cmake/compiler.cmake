@@ -31,6 +31,9 @@ if(WIN32)
   add_compile_definitions(_WIN32_WINNT=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
   # The stack is as large as on Linux, so that what is safe on one system is safe on the other.
   add_link_options(LINKER:--dynamicbase,--high-entropy-va,--nxcompat,--stack,8388608)
+  # A map beside each program names the object that each symbol came from, which
+  # scripts/check-windows-programs reads to see that the guards of statics are our own.
+  add_link_options(LINKER:-Map=$<TARGET_FILE:$<TARGET_PROPERTY:NAME>>.map)
 else()
   set(BRISAL_SYSTEM linux)
   add_compile_options(-fPIE)

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -37,6 +39,73 @@ TEST(ThreadSync, HandsOverFromThreadsThatEndWhileOthersDoTheSame) {
   }
   waiters.clear();
   EXPECT_EQ(lost, 0);
+}
+
+constexpr int racers = 16;
+
+/// A function-local static that many threads race to: its constructor waits until all have set
+/// out and then lingers, so that the others reach the static while it is being built and wait in
+/// its guard. The first `failures` constructions throw, after which a thread that waited builds it.
+template <int failures>
+struct RacedStatic {
+  static inline std::atomic<int> set_out = 0;
+  static inline std::atomic<int> constructions = 0;
+
+  static const RacedStatic& reach() {
+    static const RacedStatic built;
+    return built;
+  }
+
+  RacedStatic() : construction(++constructions) {
+    const Instant deadline = now() + patience;
+    while (set_out < racers && now() < deadline) std::this_thread::yield();
+    std::this_thread::sleep_for(20ms);
+    if (construction <= failures) throw std::runtime_error("not built this time");
+  }
+
+  int construction;
+};
+
+/// The address of the static that each racer saw. The racers are left to run, and own their share
+/// of the hand-over, so that one stuck in the guard fails the test instead of hanging it.
+template <int failures>
+std::set<const void*> race_to_static() {
+  using Raced = RacedStatic<failures>;
+  std::vector<std::shared_ptr<Handover<const void*>>> seen_by;
+  for (int racer = 0; racer < racers; ++racer) {
+    auto seen = seen_by.emplace_back(std::make_shared<Handover<const void*>>());
+    std::thread([seen] {
+      ++Raced::set_out;
+      while (true) {
+        try {
+          seen->give(&Raced::reach());
+          return;
+        } catch (const std::runtime_error&) {
+          // This racer's construction failed: it reaches for the static again, as others do.
+        }
+      }
+    }).detach();
+  }
+  std::set<const void*> seen;
+  const Instant deadline = now() + patience;
+  for (const auto& racer : seen_by) seen.insert(racer->take_by(deadline).value_or(nullptr));
+  return seen;
+}
+
+/// On Windows these threads wait in our own guard of statics (base/windows/static_guard.cpp), on
+/// Linux in the standard library's.
+TEST(ThreadSync, AStaticThatManyThreadsReachIsBuiltOnceAndSeenByAll) {
+  const auto seen = race_to_static<0>();
+  EXPECT_EQ(seen.size(), 1);
+  EXPECT_FALSE(seen.contains(nullptr)) << "a racer still waits for the static";
+  EXPECT_EQ(RacedStatic<0>::constructions, 1);
+}
+
+TEST(ThreadSync, AStaticWhoseConstructionThrowsIsBuiltByAThreadThatWaited) {
+  const auto seen = race_to_static<1>();
+  EXPECT_EQ(seen.size(), 1);
+  EXPECT_FALSE(seen.contains(nullptr)) << "a racer still waits for the static";
+  EXPECT_EQ(RacedStatic<1>::constructions, 2);
 }
 
 TEST(ThreadSync, WaitsEndAtTheirDeadlineAndSeeWhatCameBefore) {
