@@ -39,8 +39,11 @@ struct Destination {
 Guarded<std::shared_ptr<const Destination>> destination;
 
 // Redacted before it is escaped too: an escaped tab or quote beside a secret hides it from the
-// patterns that the whole line passes through.
-std::string field_text(std::string_view text) { return write_json(Json(redact_text(text))); }
+// patterns that the whole line passes through, and the escape of a control character that splits
+// a token leaves the rest of the token to be read.
+std::string field_text(std::string_view text) {
+  return write_json(Json(redact_text_across_controls(text, ControlChars::Kept)));
+}
 std::string field_text(Bare bare) { return std::string(bare.text); }
 std::string field_text(std::integral auto number) { return std::to_string(number); }
 std::string field_text(std::error_code error) {

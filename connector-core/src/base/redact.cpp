@@ -6,6 +6,9 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "base/text.hpp"
 
@@ -20,6 +23,13 @@ std::string spell_out_space(std::string pattern) {
   return pattern;
 }
 
+/// The table of rules is a constant of the program: a fault in it is one of the program.
+[[noreturn]] void stop_for_unsound_table() {
+  // Nothing is left to report a failed write to.
+  (void)std::fputs("gültiges Redaktionsmuster\n", stderr);
+  std::abort();
+}
+
 /// `redact_text` applies the rules with a replacement; `looks_like_secret` tests those that find a
 /// token for certain, since a pairing code or a key-word value may be an innocent word.
 enum class Use { RedactAndTest, RedactOnly, TestOnly };
@@ -31,11 +41,7 @@ struct Rule {
         replacement(rewrite),
         passes(pass_count) {
     // A pattern that does not compile matches nothing, and every secret would pass unredacted.
-    if (!pattern.ok()) {
-      // Nothing is left to report a failed write to.
-      (void)std::fputs("gültiges Redaktionsmuster\n", stderr);
-      std::abort();
-    }
+    if (!pattern.ok()) stop_for_unsound_table();
   }
 
   Use use;
@@ -73,21 +79,215 @@ const auto& redaction_patterns() {
   return rules;
 }
 
-bool looks_like_secret_either_way(std::string_view text) {
-  return looks_like_secret(text) || looks_like_secret(strip_control_chars(text));
+constexpr std::string_view redacted_mark = "[REDACTED]";
+
+/// Bytes from `first` up to, but not including, `last`.
+struct Span {
+  std::size_t first = 0;
+  std::size_t last = 0;
+};
+
+/// A text as the patterns see it: each of its bytes stands for a span of the original text.
+struct View {
+  std::string text;
+  std::vector<Span> origins;
+
+  void append(std::string_view bytes, std::size_t offset) {
+    text += bytes;
+    for (std::size_t at = offset; at < offset + bytes.size(); ++at) origins.push_back({at, at + 1});
+  }
+  void append_standing_for(std::string_view bytes, Span origin) {
+    text += bytes;
+    origins.insert(origins.end(), bytes.size(), origin);
+  }
+  void append_part_of(const View& other, std::size_t first, std::size_t last) {
+    text.append(other.text, first, last - first);
+    origins.insert(origins.end(), other.origins.begin() + static_cast<std::ptrdiff_t>(first),
+                   other.origins.begin() + static_cast<std::ptrdiff_t>(last));
+  }
+};
+
+enum class ControlCharsAs { Blanks, Nothing };
+
+std::size_t offset_in(std::string_view text, std::string_view part) {
+  return static_cast<std::size_t>(part.data() - text.data());
+}
+
+View take_view(std::string_view text, std::span<const TextPiece> pieces, ControlCharsAs controls) {
+  View view;
+  for (const TextPiece& piece : pieces) {
+    const std::size_t offset = offset_in(text, piece.bytes);
+    if (!piece.is_control) {
+      view.append(piece.bytes, offset);
+    } else if (controls == ControlCharsAs::Blanks) {
+      view.append_standing_for(" ", {offset, offset + piece.bytes.size()});
+    }
+  }
+  return view;
+}
+
+/// What a rule blanks in the view, in order: its matches as `RE2::GlobalReplace` finds them, less
+/// the groups that its replacement keeps on either side.
+std::vector<Span> find_matches(const View& view, const Rule& rule) {
+  constexpr int max_groups = 3;
+  const int groups = rule.pattern.NumberOfCapturingGroups() + 1;
+  if (groups > max_groups) stop_for_unsound_table();
+  std::array<re2::StringPiece, max_groups> found{};
+  const std::string_view text = view.text;
+  std::vector<Span> matches;
+  for (std::size_t at = 0;
+       at < text.size() &&
+       rule.pattern.Match(text, at, text.size(), RE2::UNANCHORED, found.data(), groups);) {
+    const std::string_view match = found[0];
+    std::string replaced;
+    (void)rule.pattern.Rewrite(&replaced, rule.replacement, found.data(), groups);
+    // The replacement keeps groups only at the ends of the match, so what it writes on either side
+    // of the mark is what the match has there.
+    const std::size_t mark = replaced.find(redacted_mark);
+    if (mark == std::string::npos) stop_for_unsound_table();
+    const std::string_view before = std::string_view(replaced).substr(0, mark);
+    const std::string_view after = std::string_view(replaced).substr(mark + redacted_mark.size());
+    if (match.empty() || !match.starts_with(before) || !match.ends_with(after)) {
+      stop_for_unsound_table();
+    }
+    const std::size_t first = offset_in(text, match);
+    if (before.size() + after.size() < match.size()) {
+      matches.push_back({first + before.size(), first + match.size() - after.size()});
+    }
+    at = first + match.size();
+  }
+  return matches;
+}
+
+/// Where the view shows a copy of the secret, in any case.
+std::vector<Span> find_copies(const View& view, std::string_view secret) {
+  std::vector<Span> copies;
+  const std::string_view text = view.text;
+  for (std::size_t at = 0; !secret.empty() && at + secret.size() <= text.size();) {
+    if (equals_ignoring_ascii_case(text.substr(at, secret.size()), secret)) {
+      copies.push_back({at, at + secret.size()});
+      at += secret.size();
+    } else {
+      ++at;
+    }
+  }
+  return copies;
+}
+
+/// Puts the mark in place of each of the view's spans, which are in order and apart, and notes
+/// which spans of the original text they stood for.
+void blank(View& view, std::span<const Span> spans, std::vector<Span>& blanked) {
+  View next;
+  std::size_t copied = 0;
+  for (const Span& span : spans) {
+    const Span origin{view.origins[span.first].first, view.origins[span.last - 1].last};
+    next.append_part_of(view, copied, span.first);
+    next.append_standing_for(redacted_mark, origin);
+    blanked.push_back(origin);
+    copied = span.last;
+  }
+  next.append_part_of(view, copied, view.text.size());
+  view = std::move(next);
+}
+
+/// The spans of the original text that hold secrets as this view shows them. The rules apply in
+/// their order, each to what the one before has left.
+void find_secrets(View view, OwnSecrets own_secrets, std::vector<Span>& blanked) {
+  for (const std::string_view secret : own_secrets) blank(view, find_copies(view, secret), blanked);
+  for (const Rule& rule : redaction_patterns()) {
+    if (rule.use == Use::TestOnly) continue;
+    for (int pass = 0; pass < rule.passes; ++pass) {
+      const auto matches = find_matches(view, rule);
+      if (matches.empty()) break;
+      blank(view, matches, blanked);
+    }
+  }
+}
+
+/// The original text with one mark for each run of overlapping spans. A control character that a
+/// span touches goes with it; the others stay or go as asked.
+std::string write_redacted(std::string_view text, std::span<const TextPiece> pieces,
+                           std::vector<Span> blanked, ControlChars controls) {
+  std::ranges::sort(blanked, {}, &Span::first);
+  std::vector<Span> runs;
+  for (const Span& span : blanked) {
+    if (!runs.empty() && span.first < runs.back().last) {
+      runs.back().last = std::max(runs.back().last, span.last);
+    } else {
+      runs.push_back(span);
+    }
+  }
+  std::string written;
+  auto run = runs.begin();
+  // A run's mark is written where the first piece that it touches is.
+  bool marked = false;
+  const auto enter_run = [&] {
+    if (!marked) written += redacted_mark;
+    marked = true;
+  };
+  const auto leave_runs_before = [&](std::size_t at) {
+    for (; run != runs.end() && run->last <= at; ++run) marked = false;
+  };
+  for (const TextPiece& piece : pieces) {
+    const std::size_t first = offset_in(text, piece.bytes);
+    const std::size_t last = first + piece.bytes.size();
+    if (piece.is_control) {
+      bool touched = false;
+      for (leave_runs_before(first); run != runs.end() && run->first < last;) {
+        touched = true;
+        enter_run();
+        if (run->last > last) break;
+        leave_runs_before(last);
+      }
+      if (!touched && controls == ControlChars::Kept) written += piece.bytes;
+      continue;
+    }
+    for (std::size_t at = first; at < last;) {
+      leave_runs_before(at);
+      if (run != runs.end() && run->first <= at) {
+        enter_run();
+        at = std::min(last, run->last);
+      } else {
+        const std::size_t until = run == runs.end() ? last : std::min(last, run->first);
+        written += text.substr(at, until - at);
+        at = until;
+      }
+    }
+  }
+  return written;
+}
+
+/// The text as the patterns see it with each control character as a blank, and without them; and,
+/// since a text may lack an escape sequence's final character where it ends in a token's first
+/// letter, without control characters but with the rest of each escape sequence.
+std::vector<View> views_across_controls(std::string_view text,
+                                        std::span<const TextPiece> escape_sequences_whole) {
+  if (std::ranges::none_of(escape_sequences_whole, &TextPiece::is_control)) {
+    return {take_view(text, escape_sequences_whole, ControlCharsAs::Nothing)};
+  }
+  const auto first_chars_only = split_at_control_chars(text, EscapeSequence::FirstChar);
+  return {take_view(text, escape_sequences_whole, ControlCharsAs::Blanks),
+          take_view(text, escape_sequences_whole, ControlCharsAs::Nothing),
+          take_view(text, first_chars_only, ControlCharsAs::Nothing)};
 }
 
 }  // namespace
 
 std::string redact_text(std::string_view text) {
-  std::string redacted(text);
-  for (const Rule& rule : redaction_patterns()) {
-    if (rule.use == Use::TestOnly) continue;
-    for (int pass = 0; pass < rule.passes; ++pass) {
-      if (RE2::GlobalReplace(&redacted, rule.pattern, rule.replacement) == 0) break;
-    }
+  const std::array whole{TextPiece{text}};
+  std::vector<Span> blanked;
+  find_secrets(take_view(text, whole, ControlCharsAs::Nothing), {}, blanked);
+  return write_redacted(text, whole, std::move(blanked), ControlChars::Kept);
+}
+
+std::string redact_text_across_controls(std::string_view text, ControlChars controls,
+                                        OwnSecrets own_secrets) {
+  const auto pieces = split_at_control_chars(text, EscapeSequence::Whole);
+  std::vector<Span> blanked;
+  for (View& view : views_across_controls(text, pieces)) {
+    find_secrets(std::move(view), own_secrets, blanked);
   }
-  return redacted;
+  return write_redacted(text, pieces, std::move(blanked), controls);
 }
 
 Json redact_json(Json value) {
@@ -107,22 +307,34 @@ bool looks_like_secret(std::string_view text) {
   });
 }
 
+bool shows_secret_across_controls(std::string_view text, OwnSecrets own_secrets) {
+  const auto pieces = split_at_control_chars(text, EscapeSequence::Whole);
+  return std::ranges::any_of(views_across_controls(text, pieces), [&](const View& view) {
+    return looks_like_secret(view.text) ||
+           std::ranges::any_of(own_secrets, [&](std::string_view secret) {
+             return !find_copies(view, secret).empty();
+           });
+  });
+}
+
 bool any_text_looks_like_secret(const Json& value) {
-  if (const auto text = json_text(&value)) return looks_like_secret_either_way(*text);
+  if (const auto text = json_text(&value)) return shows_secret_across_controls(*text);
   if (const JsonArray* array = value.if_array()) {
     return std::ranges::any_of(*array, any_text_looks_like_secret);
   }
   if (const JsonObject* object = value.if_object()) {
     return std::ranges::any_of(*object, [](const auto& member) {
-      return looks_like_secret_either_way(member.key()) ||
+      return shows_secret_across_controls(member.key()) ||
              any_text_looks_like_secret(member.value());
     });
   }
   return false;
 }
 
-std::string redacted_excerpt(std::string_view text, std::size_t max_chars) {
-  return std::string(first_chars(redact_text(strip_control_chars(redact_text(text))), max_chars));
+std::string redacted_excerpt(std::string_view text, std::size_t max_chars, OwnSecrets own_secrets) {
+  const std::string redacted =
+      redact_text_across_controls(text, ControlChars::Dropped, own_secrets);
+  return std::string(first_chars(redacted, max_chars));
 }
 
 }  // namespace brisal_connector_core

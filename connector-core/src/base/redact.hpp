@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,14 +10,29 @@
 
 namespace brisal_connector_core {
 
+/// Secrets that the connector itself has handed to the other side, in a form that no pattern
+/// knows: the other side's texts are redacted of them too, in any case.
+using OwnSecrets = std::span<const std::string_view>;
+
 [[nodiscard]] std::string redact_text(std::string_view text);
+
+enum class ControlChars { Kept, Dropped };
+/// Redacts a text whose control characters may split a token, stand where one begins, or join its
+/// parts once they are gone. The patterns see the text with each control character as a blank,
+/// and without them, an escape sequence counting as one; whatever either view shows of a secret
+/// goes. The control characters that no secret touches stay or go as asked.
+[[nodiscard]] std::string redact_text_across_controls(std::string_view text, ControlChars controls,
+                                                      OwnSecrets own_secrets = {});
 /// Redacts every string value at any depth; keys stay as they are.
 [[nodiscard]] Json redact_json(Json value);
 /// Whether the text holds a token. Pairing codes and key-word values are too vague to count.
 [[nodiscard]] bool looks_like_secret(std::string_view text);
-/// Whether a key or a text at any depth of the value holds a token as it stands, or once its
-/// control characters are gone. Its JSON text alone cannot tell: there a control character becomes
-/// an escape that runs into the token behind it, and still splits a token that it split.
+/// Whether one of the views that `redact_text_across_controls` takes of the text shows a token or
+/// one of `own_secrets`.
+[[nodiscard]] bool shows_secret_across_controls(std::string_view text, OwnSecrets own_secrets = {});
+/// Whether a key or a text at any depth of the value holds a token in one of the views that
+/// `redact_text_across_controls` takes. Its JSON text alone cannot tell: there a control character
+/// becomes an escape that runs into the token behind it, and still splits a token that it split.
 [[nodiscard]] bool any_text_looks_like_secret(const Json& value);
 /// Whether a JSON text that holds this one as a string looks as if it held a token, as the
 /// configuration's save tests it: "Authorization=" does so only once its closing quote follows.
@@ -24,10 +40,10 @@ namespace brisal_connector_core {
   const Json quoted(text);
   return looks_like_secret(write_json(quoted)) || any_text_looks_like_secret(quoted);
 }
-/// A text from outside, fit to be shown and logged: redacted, without its control characters,
-/// redacted again, and cut to its first `max_chars`. A control character may be all that shows
-/// where a token begins, and dropping it can join the parts of one, so the patterns see the text
-/// both with and without; the cut comes last, so that it cannot leave a token too short for them.
-[[nodiscard]] std::string redacted_excerpt(std::string_view text, std::size_t max_chars);
+/// A text from outside, fit to be shown and logged: redacted across its control characters,
+/// without them, and cut to its first `max_chars`. The cut comes last, so that it cannot leave a
+/// token too short for the patterns.
+[[nodiscard]] std::string redacted_excerpt(std::string_view text, std::size_t max_chars,
+                                           OwnSecrets own_secrets = {});
 
 }  // namespace brisal_connector_core

@@ -12,6 +12,8 @@ namespace brisal_connector_core {
 namespace {
 
 constexpr std::string_view replacement_character = "\uFFFD";
+constexpr utf8proc_int32_t escape = 0x1B;
+constexpr utf8proc_int32_t control_sequence_introducer = 0x9B;
 
 /// One character of a text, or one byte that begins no valid sequence.
 struct Char {
@@ -57,6 +59,19 @@ std::string keep_chars(std::string_view text, std::size_t max_chars, auto test) 
     --max_chars;
   }
   return kept;
+}
+
+/// The bytes of an escape sequence after ESC "[" or U+009B: parameters, intermediate bytes and the
+/// final character, of which a cut text may lack any.
+std::size_t escape_sequence_tail_size(std::string_view tail) {
+  std::size_t size = 0;
+  const auto skip = [&](char first, char last) {
+    while (size < tail.size() && tail[size] >= first && tail[size] <= last) ++size;
+  };
+  skip('0', '?');
+  skip(' ', '/');
+  if (size < tail.size() && tail[size] >= '@' && tail[size] <= '~') ++size;
+  return size;
 }
 
 }  // namespace
@@ -153,6 +168,35 @@ std::string strip_control_and_direction_chars(std::string_view text, std::size_t
   return keep_chars(text, max_chars, [](const Char& next) {
     return !next.is_control() && !next.is_direction_control();
   });
+}
+
+std::vector<TextPiece> split_at_control_chars(std::string_view text,
+                                              EscapeSequence escape_sequence) {
+  std::vector<TextPiece> pieces;
+  std::size_t run = 0;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::string_view rest = text.substr(at);
+    const Char next = take_char(rest);
+    if (!next.is_control()) {
+      at += next.bytes.size();
+      continue;
+    }
+    if (run < at) pieces.push_back({text.substr(run, at - run)});
+    std::size_t size = next.bytes.size();
+    if (escape_sequence == EscapeSequence::Whole) {
+      const bool bracket = next.code == escape && rest.starts_with('[');
+      if (bracket || next.code == control_sequence_introducer) {
+        const std::size_t introducer = bracket ? 1 : 0;
+        size += introducer + escape_sequence_tail_size(rest.substr(introducer));
+      }
+    }
+    pieces.push_back({text.substr(at, size), true});
+    at += size;
+    run = at;
+  }
+  if (run < text.size()) pieces.push_back({text.substr(run)});
+  return pieces;
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {

@@ -51,6 +51,19 @@ namespace brisal_connector_core {
 [[nodiscard]] std::string strip_control_and_direction_chars(std::string_view text,
                                                             std::size_t max_chars = SIZE_MAX);
 
+/// How much of an escape sequence counts as a control character: all of it (ESC "[" or U+009B,
+/// its parameters and its final character), or only its first character, after which the rest
+/// reads as text.
+enum class EscapeSequence { Whole, FirstChar };
+
+struct TextPiece {
+  std::string_view bytes;
+  bool is_control = false;
+};
+/// Cuts a text into its control characters and the runs of other text between them.
+[[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
+                                                            EscapeSequence escape_sequence);
+
 /// Keeps empty pieces, so the result is never empty.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);
 

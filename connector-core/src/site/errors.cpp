@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "base/enum_names.hpp"
-#include "base/redact.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -72,9 +71,9 @@ std::string_view message_for(std::string_view code) {
 
 SiteError::SiteError(SiteFailure failure) : code(enum_name(failure)), message(message_for(code)) {}
 
-SiteError::SiteError(const ErrorBody& reported)
-    : code(redacted_excerpt(reported.code, max_error_code_chars)),
-      message(redacted_excerpt(reported.message, max_message_chars)),
+SiteError::SiteError(const ErrorBody& reported, OwnSecrets own_secrets)
+    : code(redacted_excerpt(reported.code, max_error_code_chars, own_secrets)),
+      message(redacted_excerpt(reported.message, max_message_chars, own_secrets)),
       retry_after(reported.retry_after) {
   if (message.empty()) message = "Die Website hat die Anfrage abgelehnt (" + code + ").";
 }

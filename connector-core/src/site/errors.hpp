@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "base/redact.hpp"
 #include "base/result.hpp"
 #include "base/url.hpp"
 #include "endpoint/remote_api.hpp"
@@ -19,7 +20,7 @@ BOOST_DEFINE_ENUM_CLASS(SiteFailure, InvalidSiteUrl, InsecureSiteUrl, ForeignRed
 struct SiteError {
   SiteError(SiteFailure failure);
   /// What the site itself answered, cleaned so that it can be shown and logged.
-  explicit SiteError(const ErrorBody& reported);
+  explicit SiteError(const ErrorBody& reported, OwnSecrets own_secrets = {});
 
   std::string code;
   std::string message;

@@ -9,6 +9,7 @@ import { SitePeer, siteRoutes } from '../../peers/site.ts';
 import { newTunnelToken } from '../../peers/tunnel.ts';
 import {
   forThisTest,
+  refusal,
   skipOnWindows,
   startPairedTestbed,
   startTestbed,
@@ -233,6 +234,69 @@ test.for(aborts)('when $step, nothing is kept and the next pairing works', async
 
   await bed.pair();
   await expectChatWorks(bed, bed.gateway);
+});
+
+interface Echo {
+  what: string;
+  /** The refusal, made from the code that the site was sent. */
+  error(code: string): { code: string; message: string };
+  shown: { code: string; message?: string };
+  /** From the code that the site was sent. */
+  hidden(code: string): string[];
+}
+
+const written = (code: string) => `${code.slice(0, 4)}-${code.slice(4)}`;
+
+// A site may echo a secret in its refusal: split by a control character, behind an escape sequence,
+// or the very code that it was sent, in either form. Neither the window nor the log shows any of it.
+const echoes: Echo[] = [
+  {
+    what: 'a token that a control character splits',
+    error: () => ({ code: 'bac_ct_JFQ5\u0001PkoHk9CXb_UEgMA0Q6Qtl9Qquwa9dFbwKbvkVJ4', message: '' }),
+    shown: { code: '[REDACTED]' },
+    hidden: () => ['PkoHk9CXb_UEgMA0Q6Qtl9Qquwa9dFbwKbvkVJ4'],
+  },
+  {
+    what: 'a header whose value a control character parts from its name',
+    error: () => ({ code: 'rest_forbidden', message: 'Authorization:\u0001Bearer k9PqR7sT2wXyZ0aB' }),
+    shown: { code: 'rest_forbidden', message: 'Authorization:[REDACTED]' },
+    hidden: () => ['k9PqR7sT2wXyZ0aB'],
+  },
+  {
+    what: 'a token behind an escape sequence',
+    error: () => ({ code: '\u001b[32meyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiJ4In0', message: 'Fehler' }),
+    shown: { code: '[REDACTED]', message: 'Fehler' },
+    hidden: () => ['hbGciOiJIUzI1NiJ9', 'zdWIiOiJ4In0'],
+  },
+  {
+    what: 'the code that it was sent',
+    error: (code) => ({
+      code: `code_${code.toLowerCase()}_used`,
+      message: `Der Code ${written(code).toLowerCase()} ist abgelaufen.`,
+    }),
+    shown: { code: 'code_[REDACTED]_used', message: 'Der Code [REDACTED] ist abgelaufen.' },
+    hidden: (code) => [code, written(code)],
+  },
+];
+
+test.for(echoes)('a refusal that echoes $what shows none of it', async (echo) => {
+  const bed = await startTestbed();
+  let hidden: string[] = [];
+  bed.site.script(siteRoutes.pair, (response, request) => {
+    const { code } = JSON.parse(request.body) as { code: string };
+    hidden = echo.hidden(code);
+    sendJson(response, { error: echo.error(code) }, 403);
+  });
+
+  const refused = await refusal<{ code: string; message: string }>(bed.pair());
+  expect(refused).toMatchObject(echo.shown);
+  await waitFor(() => bed.home.logLines('pairing failed').length);
+  const places = { refused: JSON.stringify(refused), log: bed.home.log };
+  for (const [place, content] of Object.entries(places)) {
+    const shown = hidden.filter((secret) => content.toUpperCase().includes(secret.toUpperCase()));
+    expect(shown, place).toEqual([]);
+  }
+  await expectNothingKept(bed);
 });
 
 test('a zone that is no host name is refused, even beside a good one', async () => {

@@ -44,6 +44,14 @@ TEST(Redact, RemovesEveryKindOfSecretAndNothingElse) {
       {"Code\nABCD-EFGH", 64, "Code[REDACTED]"},
       {"code\a_expired", 64, "code_expired"},
       {"N\ao use for \xC3\xA4", 12, "No use for \xC3\xA4"},
+      {"bac_ct_abcd\x01"
+       "efghijklmnopqrstuvwxyz0123456789",
+       300, "[REDACTED]"},
+      {"Authorization:\x01"
+       "Bearer k9PqR7sT2wXyZ0aB",
+       64, "Authorization:[REDACTED]"},
+      {"Blog \x1B[32meyJhbGciOiJIUzI1NiJ9", 64, "Blog [REDACTED]"},
+      {"eyJhbGciOiJIUzI1Ni\r\nJ9.eyJzdWIiOiJ4In0", 64, "[REDACTED]"},
   };
   for (const auto& [text, max_chars, excerpt] : excerpts) {
     EXPECT_EQ(redacted_excerpt(text, max_chars), excerpt) << text;
@@ -63,6 +71,9 @@ TEST(Log, WritesOneRedactedLineAnEvent) {
             {"v", Bare{"1.0"}},
             {"token", "abcdefg"},
             {"why", "Bearer\ts3cr3tvalue99 token=\"abcdef\""},
+            {"from",
+             "bac_ct_abcd\x01"
+             "efghijklmnop\r\n"},
             {"cause", std::make_error_code(std::errc::permission_denied)},
             {"none", std::error_code()}});
   log_debug("gateway", "too quiet");
@@ -73,7 +84,8 @@ TEST(Log, WritesOneRedactedLineAnEvent) {
   EXPECT_TRUE(parse_rfc3339(lines[0].substr(0, 27)));
   EXPECT_EQ(lines[0].substr(27),
             "  INFO gateway: request route=\"a\\\"\\n\" n=-2 ok=true v=1.0 token=\"[REDACTED]\" "
-            "why=\"[REDACTED] token=\\\"[REDACTED]\\\"\" cause=\"generic:13\" none=\"\"\n");
+            "why=\"[REDACTED] token=\\\"[REDACTED]\\\"\" from=\"[REDACTED]\\r\\n\" "
+            "cause=\"generic:13\" none=\"\"\n");
 }
 
 TEST(Log, TheMostSpecificDirectiveHolds) {

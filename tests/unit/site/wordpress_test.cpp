@@ -119,13 +119,17 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
 
   // The second looks like a secret only once its closing quote follows it in the file, the third
   // only before it is cut short, the fourth and fifth only without the character that splits the
-  // token, the last three only with the one that parts the token from the word before.
+  // token, the next three only with the one that parts the token from the word before, the next
+  // only without the escape sequence in front of it. The last two show the code that the site
+  // was sent.
   for (const std::string& name :
        {std::string("Bearer of-good-news"), std::string("Authorization:"),
         std::string(110, 'x') + " Bearer abcdefghij", std::string(R"(bac_gt_ab\u0001cdefgh)"),
         std::string(R"(bac_gt_ab\u202Ecdefgh)"), std::string(R"(Blog\neyJhbGciOiJIUzI1NiJ9)"),
         std::string(R"(Blog\u0001eyJhbGciOiJIUzI1NiJ9)"),
-        std::string(R"(Blog\teyJhbGciOiJIUzI1NiJ9)")}) {
+        std::string(R"(Blog\teyJhbGciOiJIUzI1NiJ9)"),
+        std::string(R"(Blog\u001b[1meyJhbGciOiJIUzI1NiJ9)"), std::string("Blog abc7-k92p"),
+        std::string(R"(Blog ABC7\tK92P)")}) {
     EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":")" + name + "\"}}"))->site.site_name, "")
         << name;
   }
@@ -134,6 +138,8 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
       {"heyJudeAssistant", "heyJudeAssistant"},
       {"Bäckerei Müller 🍞 – Brot/Kuchen", "Bäckerei Müller 🍞 – Brot/Kuchen"},
       {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1Line2[31mREDevil"},
+      // Another code than the one that the site was sent.
+      {"Filiale ABC7K92Q", "Filiale ABC7K92Q"},
   };
   for (const auto& [name, stored] : kept) {
     EXPECT_EQ(claim_against(pair_reply(R"({"site":{"name":")" + name + "\"}}"))->site.site_name,
@@ -250,6 +256,11 @@ TEST_F(WordPress, CleansWhatTheSiteSaysBeforeItIsShown) {
   EXPECT_EQ(SiteError(ErrorBody{"busy"}).message, "Die Website hat die Anfrage abgelehnt (busy).");
   EXPECT_EQ(claim_against(R"({"code":"provisioning_unavailable"})", 503).error().message,
             PairingError(PairingFailure::ProvisioningUnavailable).message);
+  // Nor does it show the code that it was sent, in either form and in any case; another stays.
+  const auto echoed =
+      claim_against(R"({"code":"abc7k92p","message":"ABC7-\u0001K92P, ABC7K92Q"})", 403);
+  EXPECT_EQ(echoed.error().code, "[REDACTED]");
+  EXPECT_EQ(echoed.error().message, "[REDACTED], ABC7K92Q");
 }
 
 TEST_F(WordPress, SendsTheTokenNowhereButToTheConfirmedOrigin) {
