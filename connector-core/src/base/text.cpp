@@ -170,6 +170,24 @@ std::string strip_control_and_direction_chars(std::string_view text, std::size_t
   });
 }
 
+std::string printable_line(std::string_view text) {
+  std::string kept;
+  bool parted = false;
+  bool after_blank = true;
+  while (!text.empty()) {
+    const Char next = take_char(text);
+    if (next.is_control() || next.is_direction_control()) {
+      parted = parted || next.is_white_space();
+      continue;
+    }
+    if (parted && !after_blank && !next.is_white_space()) kept += ' ';
+    kept += next.bytes;
+    parted = false;
+    after_blank = next.is_white_space();
+  }
+  return kept;
+}
+
 std::vector<TextPiece> split_at_control_chars(std::string_view text,
                                               EscapeSequence escape_sequence) {
   std::vector<TextPiece> pieces;

@@ -50,6 +50,10 @@ namespace brisal_connector_core {
 /// text after them on screen, so that a name would read otherwise than it is written.
 [[nodiscard]] std::string strip_control_and_direction_chars(std::string_view text,
                                                             std::size_t max_chars = SIZE_MAX);
+/// One line fit to be shown: the text without its control characters and direction controls, but
+/// where the dropped ones between two words hold white space, such as a tab or a line break, the
+/// words stay apart by one blank.
+[[nodiscard]] std::string printable_line(std::string_view text);
 
 /// How much of an escape sequence counts as a control character: all of it (ESC "[" or U+009B,
 /// its parameters and its final character), or only its first character, after which the rest

@@ -265,15 +265,14 @@ std::optional<PairingFailure> find_objection(const PairResponse& reply, const Ur
 /// With leading dots and capitals, as a site may write a zone.
 bool is_zone_name(const std::string& zone) { return is_domain_name(normalize_zone(zone)); }
 
-/// The window shows the name, so it is kept without the characters that would garble it there. The
-/// configuration refuses to be saved with anything in its text that looks like a secret, and the
-/// whole name is tested too: across its control characters, which may split a token, stand where
-/// one begins or join its parts; without its direction controls too, whose going can join a token;
-/// and as kept, once quoted, since cutting it short could leave a token below a pattern's length.
-/// Nor does it show the connector's own secrets.
+/// The window shows the name, so it is kept as one line without the characters that would garble
+/// it there. The configuration refuses to be saved with anything in its text that looks like a
+/// secret, and the whole name is tested too: across its control characters, which may split a
+/// token, stand where one begins or join its parts; without its direction controls too, whose
+/// going can join a token; and as kept, once quoted, since cutting it short could leave a token
+/// below a pattern's length. Nor does it show the connector's own secrets.
 std::string storable_name(std::string_view reported, OwnSecrets own_secrets) {
-  const std::string name(
-      first_chars(strip_control_and_direction_chars(reported), max_site_name_chars));
+  const std::string name(first_chars(printable_line(reported), max_site_name_chars));
   const bool looks_secret =
       shows_secret_across_controls(reported, own_secrets) ||
       shows_secret_across_controls(strip_control_and_direction_chars(reported), own_secrets) ||

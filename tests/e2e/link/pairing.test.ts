@@ -50,11 +50,15 @@ test('pairing through the cloud opens a tunnel to the gateway, and the site chat
 });
 
 // A name that looks like a secret, also where a control character is all that parts the token from
-// the word before, is dropped; another loses what would garble it on the screen.
+// the word before, is dropped; another loses what would garble it on the screen, but a tab or a line
+// break between two words leaves a blank.
 test.for([
   ['heyJudeAssistant – surveyJobs/llama3', 'heyJudeAssistant – surveyJobs/llama3'],
   ['Bäckerei Müller 🍞 – Brot/Kuchen', 'Bäckerei Müller 🍞 – Brot/Kuchen'],
-  ['Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil', 'Line1Line2[31mREDevil'],
+  ['Bäckerei\tMüller', 'Bäckerei Müller'],
+  ['Bäckerei Müller\nBerlin', 'Bäckerei Müller Berlin'],
+  ['\tBäckerei \r\nMüller\u0001s\u202e Laden\n', 'Bäckerei Müllers Laden'],
+  ['Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil', 'Line1 Line2[31mRED evil'],
   ['Blog eyJhbGciOiJIUzI1NiJ9', ''],
   ['Blog\neyJhbGciOiJIUzI1NiJ9', ''],
   ['Blog\u0001eyJhbGciOiJIUzI1NiJ9', ''],

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
+#include <vector>
+
 #include "base/clock.hpp"
 #include "base/url.hpp"
 #include "support/wall_time.hpp"
@@ -21,6 +26,51 @@ TEST(Text, CountsAndCutsByCharacters) {
       strip_control_and_direction_chars("\u2029\u202Aä\u202E\u202F\u2065\u2066\u2069\u206A\abc", 6),
       "\u2029ä\u202F\u2065\u206Ab");
   EXPECT_EQ(unicode_lower("ÄBİ"), "äbi\u0307");
+}
+
+std::vector<std::string> words_of(std::string_view text) {
+  std::vector<std::string> words(1);
+  for (std::string_view rest = text; !rest.empty();) {
+    const std::string_view next = first_chars(rest, 1);
+    rest.remove_prefix(next.size());
+    if (trim(next).empty()) {
+      if (!words.back().empty()) words.emplace_back();
+    } else {
+      words.back() += next;
+    }
+  }
+  if (words.back().empty()) words.pop_back();
+  return words;
+}
+
+// Generated names of letters, blanks and every kind of control character: a name keeps its words
+// apart where white space stood between them, and one without a white-space control is kept as
+// the controls and direction controls alone dropped would keep it.
+TEST(Text, KeepsALineOfWordsApartWhereAControlCharacterPartedThem) {
+  constexpr auto pieces = std::to_array<std::string_view>(
+      {"a", "Bä", "ck", "🍞", " ", "\u00A0", "\t", "\n", "\r\n", "\v", "\u0085", "\x01", "\x7F",
+       "\u009F", "\x1B", "\u202E", "\u2066"});
+  constexpr std::array<std::string_view, 6> white_space_controls{"\t", "\n", "\r",
+                                                                 "\v", "\f", "\u0085"};
+  std::mt19937_64 draw(7);
+  for (int sample = 0; sample < 5000; ++sample) {
+    std::string name;
+    for (auto count = draw() % 12; count > 0; --count) name += pieces[draw() % pieces.size()];
+    const std::string line = printable_line(name);
+    const std::string stripped = strip_control_and_direction_chars(name);
+    EXPECT_EQ(strip_control_and_direction_chars(line), line) << name;
+    std::string spaced = name;
+    for (const std::string_view control : white_space_controls) {
+      for (auto at = spaced.find(control); at != std::string::npos; at = spaced.find(control, at)) {
+        spaced.replace(at, control.size(), " ");
+      }
+    }
+    EXPECT_EQ(words_of(line), words_of(strip_control_and_direction_chars(spaced))) << name;
+    if (std::ranges::none_of(white_space_controls,
+                             [&](std::string_view control) { return name.contains(control); })) {
+      EXPECT_EQ(line, stripped) << name;
+    }
+  }
 }
 
 TEST(Text, FindsAndRepairsInvalidUtf8) {

@@ -137,7 +137,10 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   const std::pair<std::string, std::string> kept[] = {
       {"heyJudeAssistant", "heyJudeAssistant"},
       {"Bäckerei Müller 🍞 – Brot/Kuchen", "Bäckerei Müller 🍞 – Brot/Kuchen"},
-      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1Line2[31mREDevil"},
+      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1 Line2[31mRED evil"},
+      // A tab or a line break between two words leaves one blank; elsewhere it goes.
+      {R"(Bäckerei\tMüller)", "Bäckerei Müller"},
+      {R"(\tBäckerei \r\nMüller\nBerlin\u0001er\n)", "Bäckerei Müller Berliner"},
       // Another code than the one that the site was sent.
       {"Filiale ABC7K92Q", "Filiale ABC7K92Q"},
   };
