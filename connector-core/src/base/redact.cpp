@@ -204,52 +204,50 @@ void find_secrets(View view, OwnSecrets own_secrets, std::vector<Span>& blanked)
   }
 }
 
-/// The original text with one mark for each run of overlapping spans. A control character that a
-/// span touches goes with it; the others stay or go as asked.
-std::string write_redacted(std::string_view text, std::span<const TextPiece> pieces,
-                           std::vector<Span> blanked, ControlChars controls) {
-  std::ranges::sort(blanked, {}, &Span::first);
+/// The spans merged where they overlap, each first widened to the whole of any control character
+/// that it touches, since what is left of one would read as text.
+std::vector<Span> blanked_runs(std::vector<Span> spans, std::string_view text,
+                               std::span<const TextPiece> pieces) {
+  for (const TextPiece& piece : pieces) {
+    const Span control{offset_in(text, piece.bytes),
+                       offset_in(text, piece.bytes) + piece.bytes.size()};
+    for (Span& span : spans) {
+      if (piece.is_control && control.first < span.last && span.first < control.last) {
+        span = {std::min(span.first, control.first), std::max(span.last, control.last)};
+      }
+    }
+  }
+  std::ranges::sort(spans, {}, &Span::first);
   std::vector<Span> runs;
-  for (const Span& span : blanked) {
+  for (const Span& span : spans) {
     if (!runs.empty() && span.first < runs.back().last) {
       runs.back().last = std::max(runs.back().last, span.last);
     } else {
       runs.push_back(span);
     }
   }
+  return runs;
+}
+
+/// The original text with one mark in place of each run of blanked spans. The control characters
+/// outside them stay or go as asked.
+std::string write_redacted(std::string_view text, std::span<const TextPiece> pieces,
+                           std::vector<Span> blanked, ControlChars controls) {
+  const std::vector<Span> runs = blanked_runs(std::move(blanked), text, pieces);
   std::string written;
   auto run = runs.begin();
-  // A run's mark is written where the first piece that it touches is.
-  bool marked = false;
-  const auto enter_run = [&] {
-    if (!marked) written += redacted_mark;
-    marked = true;
-  };
-  const auto leave_runs_before = [&](std::size_t at) {
-    for (; run != runs.end() && run->last <= at; ++run) marked = false;
-  };
   for (const TextPiece& piece : pieces) {
-    const std::size_t first = offset_in(text, piece.bytes);
-    const std::size_t last = first + piece.bytes.size();
-    if (piece.is_control) {
-      bool touched = false;
-      for (leave_runs_before(first); run != runs.end() && run->first < last;) {
-        touched = true;
-        enter_run();
-        if (run->last > last) break;
-        leave_runs_before(last);
-      }
-      if (!touched && controls == ControlChars::Kept) written += piece.bytes;
-      continue;
-    }
-    for (std::size_t at = first; at < last;) {
-      leave_runs_before(at);
-      if (run != runs.end() && run->first <= at) {
-        enter_run();
+    const bool kept = !piece.is_control || controls == ControlChars::Kept;
+    const std::size_t last = offset_in(text, piece.bytes) + piece.bytes.size();
+    for (std::size_t at = offset_in(text, piece.bytes); at < last;) {
+      if (run != runs.end() && run->last <= at) {
+        ++run;
+      } else if (run != runs.end() && run->first <= at) {
+        if (run->first == at) written += redacted_mark;
         at = std::min(last, run->last);
       } else {
         const std::size_t until = run == runs.end() ? last : std::min(last, run->first);
-        written += text.substr(at, until - at);
+        if (kept) written += text.substr(at, until - at);
         at = until;
       }
     }
