@@ -256,13 +256,19 @@ const written = (code: string) => `${code.slice(0, 4)}-${code.slice(4)}`;
 const echoes: Echo[] = [
   {
     what: 'a token that a control character splits',
-    error: () => ({ code: 'bac_ct_JFQ5\u0001PkoHk9CXb_UEgMA0Q6Qtl9Qquwa9dFbwKbvkVJ4', message: '' }),
+    error: () => ({
+      code: 'bac_ct_JFQ5\u0001PkoHk9CXb_UEgMA0Q6Qtl9Qquwa9dFbwKbvkVJ4',
+      message: '',
+    }),
     shown: { code: '[REDACTED]' },
     hidden: () => ['PkoHk9CXb_UEgMA0Q6Qtl9Qquwa9dFbwKbvkVJ4'],
   },
   {
     what: 'a header whose value a control character parts from its name',
-    error: () => ({ code: 'rest_forbidden', message: 'Authorization:\u0001Bearer k9PqR7sT2wXyZ0aB' }),
+    error: () => ({
+      code: 'rest_forbidden',
+      message: 'Authorization:\u0001Bearer k9PqR7sT2wXyZ0aB',
+    }),
     shown: { code: 'rest_forbidden', message: 'Authorization:[REDACTED]' },
     hidden: () => ['k9PqR7sT2wXyZ0aB'],
   },
