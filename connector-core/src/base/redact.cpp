@@ -115,6 +115,8 @@ std::size_t offset_in(std::string_view text, std::string_view part) {
 
 View take_view(std::string_view text, std::span<const TextPiece> pieces, ControlCharsAs controls) {
   View view;
+  view.text.reserve(text.size());
+  view.origins.reserve(text.size());
   for (const TextPiece& piece : pieces) {
     const std::size_t offset = offset_in(text, piece.bytes);
     if (!piece.is_control) {
@@ -257,16 +259,22 @@ std::string write_redacted(std::string_view text, std::span<const TextPiece> pie
 
 /// The text as the patterns see it with each control character as a blank, and without them; and,
 /// since a text may lack an escape sequence's final character where it ends in a token's first
-/// letter, without control characters but with the rest of each escape sequence.
+/// letter, without control characters but with the rest of each escape sequence, where there is
+/// such a rest.
 std::vector<View> views_across_controls(std::string_view text,
                                         std::span<const TextPiece> escape_sequences_whole) {
   if (std::ranges::none_of(escape_sequences_whole, &TextPiece::is_control)) {
     return {take_view(text, escape_sequences_whole, ControlCharsAs::Nothing)};
   }
+  std::vector<View> views{take_view(text, escape_sequences_whole, ControlCharsAs::Blanks),
+                          take_view(text, escape_sequences_whole, ControlCharsAs::Nothing)};
   const auto first_chars_only = split_at_control_chars(text, EscapeSequence::FirstChar);
-  return {take_view(text, escape_sequences_whole, ControlCharsAs::Blanks),
-          take_view(text, escape_sequences_whole, ControlCharsAs::Nothing),
-          take_view(text, first_chars_only, ControlCharsAs::Nothing)};
+  if (first_chars_only.size() != escape_sequences_whole.size() ||
+      !std::ranges::equal(first_chars_only, escape_sequences_whole, {}, &TextPiece::bytes,
+                          &TextPiece::bytes)) {
+    views.push_back(take_view(text, first_chars_only, ControlCharsAs::Nothing));
+  }
+  return views;
 }
 
 }  // namespace
