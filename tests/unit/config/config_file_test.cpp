@@ -56,7 +56,8 @@ TEST_F(ConfigFile, SaysWhyAFileIsRefused) {
 TEST_F(ConfigFile, NeverSavesASecretOrMoreThanTheNextStartWouldRead) {
   // A control character and letters beyond ASCII beside harmless words hide nothing.
   Config config{.device_name = "PC",
-                .disabled_models = {"code\a_expired", "B\u00E4ckerei M\u00FCller \U0001F35E"}};
+                .disabled_models = {"code\a_expired", "B\u00E4ckerei M\u00FCller \U0001F35E",
+                                    "\x1B[1msurveyJobs\x1B[0m"}};
   config.language.resize(max_config_bytes - encode_config(config).size(), 'x');
   ASSERT_TRUE(save_config(path, config));
 
@@ -64,10 +65,11 @@ TEST_F(ConfigFile, NeverSavesASecretOrMoreThanTheNextStartWouldRead) {
   too_large.language += 'x';
   EXPECT_EQ(refusal(save_config(path, too_large)), TooLarge);
   // The file writes a control character as an escape, which runs into the token behind it, and
-  // keeps one that splits a token.
+  // keeps one that splits a token; an escape sequence counts as one control character.
   for (const std::string name :
        {"Bearer abcdefgh", "Bearer\tk9PqR7sT2wXyZ0aB", "PC\neyJhbGciOiJIUzI1NiJ9",
-        "PC\u0001eyJhbGciOiJIUzI1NiJ9", "bac_gt_ab\u0001cdefgh"}) {
+        "PC\u0001eyJhbGciOiJIUzI1NiJ9", "bac_gt_ab\u0001cdefgh", "PC\x1B[1meyJhbGciOiJIUzI1NiJ9",
+        "Bearer\x1B[0mk9PqR7sT2wXyZ0aB"}) {
     EXPECT_EQ(refusal(save_config(path, {.device_name = name})), ContainsSecret) << name;
   }
   EXPECT_TRUE(load_config(path).value() == config);
