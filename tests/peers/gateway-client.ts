@@ -1,5 +1,7 @@
 // A site's client for the gateway. It seals its chats when it has the keys for that.
-import type { IncomingMessage } from 'node:http';
+import { once } from 'node:events';
+import http, { type IncomingMessage } from 'node:http';
+import { buffer } from 'node:stream/consumers';
 import { openRequest, sendRequest, type Outgoing, type Reply } from './http.ts';
 import { SealedRequest, sealedContentType, type SealingKeys } from './sealing.ts';
 
@@ -25,6 +27,8 @@ export interface ChatLine {
 }
 
 const greeting = { model: 'llama3', messages: [{ role: 'user', content: 'Grüß dich' }] };
+/** The chat that `chat` sends without members of its own. */
+export const oneReplyChat = { ...greeting, stream: false };
 
 export class GatewayClient {
   constructor(
@@ -57,9 +61,38 @@ export class GatewayClient {
     return toJsonReply(await sendRequest(this.url + path, request), sealed);
   }
 
+  /**
+   * Like `sendSealed`, but holds back the last byte of the body, and resolves once the gateway has
+   * let the head in and begun to read the body. The function that it resolves to sends that byte.
+   */
+  async holdSealed<T>(path: string, body: object): Promise<() => Promise<JsonReply<T>>> {
+    const sealed = body instanceof SealedRequest ? body : this.seal(path, body);
+    const bytes = Buffer.from(sealed.body);
+    const outgoing = withEnvelope({ headers: { expect: '100-continue' } }, sealed);
+    const headers = { ...this.authorised(outgoing).headers, 'content-length': `${bytes.length}` };
+    const request = http.request(this.url + path, {
+      method: 'POST',
+      headers: Object.fromEntries(Object.entries(headers).filter(([, value]) => value)),
+      agent: false,
+    });
+    const replied = once(request, 'response') as Promise<[IncomingMessage]>;
+    request.write(bytes.subarray(0, -1));
+    const refused = await Promise.race([
+      once(request, 'continue').then(() => undefined),
+      replied.then(([reply]) => reply),
+    ]);
+    if (refused) throw new Error(`the head was refused: ${refused.headers['brisal-error-code']}`);
+    return async () => {
+      request.end(bytes.subarray(-1));
+      const [reply] = await replied;
+      const text = (await buffer(reply)).toString();
+      return toJsonReply({ status: reply.statusCode ?? 0, headers: reply.headers, text }, sealed);
+    };
+  }
+
   /** A chat with one reply. The members replace those of a plain greeting. */
   chat(members: object = {}, outgoing: Outgoing = {}): Promise<JsonReply<ChatLine>> {
-    const body = { ...greeting, stream: false, ...members };
+    const body = { ...oneReplyChat, ...members };
     return this.credentials.sealing
       ? this.sendSealed('/api/chat', body, outgoing)
       : this.send('/api/chat', { ...outgoing, body: JSON.stringify(body) });

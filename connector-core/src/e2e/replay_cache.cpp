@@ -15,6 +15,11 @@ const SealingKey* find_key(std::span<const SealingKey> keys, std::string_view id
   return key == keys.end() ? nullptr : &*key;
 }
 
+bool opens_at(std::span<const SealingKey> keys, std::string_view id, std::int64_t unix_second) {
+  const SealingKey* key = find_key(keys, id);
+  return key && key->accepted_until >= unix_second;
+}
+
 }  // namespace
 
 // Freshness goes by the wall clock and the site's offset, and either may be set back, so any stamp
@@ -33,8 +38,7 @@ bool ReplayCache::make_room(std::int64_t site_now, std::span<const SealingKey> k
     return group.second.by_stamp.empty() && !find_key(keys, group.first);
   });
   const auto opens_nothing = [&](const auto& group) {
-    const SealingKey* key = find_key(keys, group.first);
-    return !group.second.by_stamp.empty() && (!key || key->accepted_until < now);
+    return !group.second.by_stamp.empty() && !opens_at(keys, group.first, now);
   };
   const auto lowest_stamp = [](const auto& group) {
     const ByStamp& stamps = group.second.by_stamp;
@@ -64,7 +68,12 @@ void ReplayCache::set_site_clock_offset(std::int64_t seconds) {
 
 bool ReplayCache::admit(std::string_view kid, std::string_view rid, std::int64_t ts,
                         std::span<const SealingKey> keys) {
-  const std::int64_t site_now = clock_.now_unix() + clock_offset_;
+  const std::int64_t now = clock_.now_unix();
+  // The envelope was opened with the keys of the moment its head came in, and its body may have
+  // taken long enough for an unpairing or the end of a grace: once its key opens nothing, the ids
+  // that it came with may have made room, and the request could be one of them.
+  if (!opens_at(keys, kid, now)) return false;
+  const std::int64_t site_now = now + clock_offset_;
   if (ts < site_now - max_skew_secs || ts > site_now + max_skew_secs) return false;
 
   if (const auto known = by_key_.find(kid); known != by_key_.end()) {

@@ -23,7 +23,8 @@ class ReplayCache {
   void set_site_clock_offset(std::int64_t seconds);
 
   /// Only for a request whose envelope has been opened, so that no forger can fill the cache.
-  /// `kid` names the key that opened it; `keys` are all that the sites' records hold.
+  /// `kid` names the key that opened it; `keys` are all that the sites' records hold now. A
+  /// request whose key opens no envelope now is refused.
   [[nodiscard]] bool admit(std::string_view kid, std::string_view rid, std::int64_t ts,
                            std::span<const SealingKey> keys);
 

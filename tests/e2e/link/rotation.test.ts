@@ -1,4 +1,5 @@
 import { expect, test } from 'vitest';
+import { oneReplyChat, type ChatLine } from '../../peers/gateway-client.ts';
 import type { Responder } from '../../peers/http.ts';
 import { sha256Hex } from '../../peers/sealing.ts';
 import { siteRoutes } from '../../peers/site.ts';
@@ -46,6 +47,17 @@ test('a rotation replaces all three secrets, and the ones before last stop worki
   await expectChatWorks(bed, bed.gateway);
   await expectChatWorks(bed, second);
   await expectShutOut(bed, first);
+});
+
+test('a chat that began before a rotation and ends after it is served', async () => {
+  const bed = await startPairedTestbed({ timings: { heartbeat_interval_max: 200 } });
+  const finish = await bed.gateway.holdSealed<ChatLine>('/api/chat', oneReplyChat);
+
+  await askForRotation(bed);
+  await rotationSettled(bed);
+  const reply = await finish();
+  expect(reply).toMatchObject({ status: 200, sealed: true });
+  expect(reply.json.message?.content).toBe(bed.ollama.answer);
 });
 
 const interruptions = [

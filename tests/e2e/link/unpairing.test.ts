@@ -1,4 +1,5 @@
 import { expect, test } from 'vitest';
+import { oneReplyChat } from '../../peers/gateway-client.ts';
 import { sendError } from '../../peers/http.ts';
 import { SitePeer, siteRoutes } from '../../peers/site.ts';
 import { forThisTest, startPairedTestbed, startTestbed } from '../harness/index.ts';
@@ -12,6 +13,18 @@ test('unpairing tells the site, gives the tunnel back and forgets the secrets', 
   expect(bed.site.link).toBeUndefined();
   await expectShutOut(bed, gateway);
   await expectNothingKept(bed);
+});
+
+test('a chat that began before an unpairing and ends after it is refused', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, ollama } = bed;
+  const finish = await bed.gateway.holdSealed('/api/chat', oneReplyChat);
+
+  expect(await connector.command('unpair')).toEqual(cleanedUp);
+  await bed.pair();
+  await expectChatWorks(bed, bed.gateway);
+  expect(await finish()).toMatchObject({ status: 400, errorCode: 'e2e_invalid' });
+  expect(ollama.chats).toHaveLength(1);
 });
 
 test.for([

@@ -358,6 +358,18 @@ TEST_F(ReplayKeys, AnOldKeysIdsMakeRoomOnlyOnceItsGraceHasRunOut) {
   EXPECT_FALSE(admit(first, "0", start + 300) || admit(first, "19999", start + 300));
 }
 
+// A request sealed with the old key in the last second of its grace may arrive after it: whenever
+// its head came in, it is admitted only while the old key opens envelopes.
+TEST_F(ReplayKeys, TheOldKeysNewRequestsPassToTheEndOfItsGrace) {
+  pair(first);
+  rotate(second, start + 100);
+  clock.advance(100s);
+  EXPECT_TRUE(admit(first, "in the grace", start + 100) && admit(second, "new", start + 100));
+  clock.advance(1s);
+  EXPECT_FALSE(admit(first, "after the grace", start + 100));
+  EXPECT_TRUE(admit(second, "newer", start + 101));
+}
+
 // Under the old key the site's clock ran an hour fast, and it was set right at the rotation: the
 // new key's ids hold the lowest stamps, and are forgotten first while the old key is in its grace.
 // Once the grace is over the old key's ids make room, and then the site's clock is set back.
@@ -375,6 +387,32 @@ TEST_F(ReplayKeys, AKeysForgottenIdsStayOutWhileAnotherKeyMakesRoom) {
   cache.set_site_clock_offset(-700);
   EXPECT_FALSE(admit(second, "0", start));
   EXPECT_TRUE(admit(second, "new", start + 1));
+}
+
+// A request authenticated under one pairing may still be sending its body when the site is unpaired
+// and paired again. Its key then opens nothing, and the ids that the key made room with are gone:
+// the cache must not take the request for a new one. The second pairing's key sorts before the
+// first's, so that its ids are the first to make room for the third pairing.
+TEST(ReplayAcrossPairings, ARequestUnderAKeyThatOpensNothingIsRefused) {
+  ManualClock clock;
+  ReplayCache cache{clock};
+  const SealingKey first{.id = "kb", .accepted_until = INT64_MAX};
+  const SealingKey second{.id = "ka", .accepted_until = INT64_MAX};
+  const SealingKey third{.id = "kc", .accepted_until = INT64_MAX};
+  const auto admit = [&](const SealingKey& opened_by, const std::string& rid,
+                         const SealingKey& held) {
+    return cache.admit(opened_by.id, rid, clock.now_unix(), {&held, 1});
+  };
+  for (int rid = 0; rid < 20'000; ++rid) ASSERT_TRUE(admit(first, std::to_string(rid), first));
+  for (int rid = 0; rid < 5; ++rid) {
+    ASSERT_TRUE(admit(second, "recorded " + std::to_string(rid), second));
+  }
+  for (int rid = 0; rid < 6; ++rid) ASSERT_TRUE(admit(third, std::to_string(rid), third));
+
+  EXPECT_FALSE(admit(second, "recorded 0", third));
+  EXPECT_FALSE(admit(second, "recorded 1", third));
+  EXPECT_FALSE(admit(second, "never sent", third));
+  EXPECT_TRUE(admit(third, "new", third));
 }
 
 }  // namespace
