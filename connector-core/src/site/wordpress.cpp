@@ -321,11 +321,11 @@ PairingResult<ClaimedSite> accept_pair_response(std::string_view body, const Url
   }
   // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the grant is whole, as above.
   auto& zones = claimed.site.endpoint_zone_suffixes = *grant.endpoint_zone_suffixes;
-  // The zones are kept, and bound the endpoint that the service grants: one that is no host name
-  // makes the reply unsound, even beside a good one.
-  if (!std::ranges::all_of(zones, is_zone_name)) return fail(PairingFailure::InvalidPairResponse);
+  // The zones are kept, and bound the endpoint that the service grants. One that is no host name
+  // is dropped like one outside the allowed domains, so that an odd entry in a site's list keeps
+  // none of the others from pairing.
   std::erase_if(zones, [allowed = allowed_endpoint_domains(policy)](const std::string& zone) {
-    return !is_within_domains(zone, allowed);
+    return !is_zone_name(zone) || !is_within_domains(zone, allowed);
   });
   if (zones.empty()) return fail(PairingFailure::EndpointZoneNotAllowed);
   if (std::ranges::any_of(zones, looks_like_secret_once_quoted)) {

@@ -309,27 +309,29 @@ test.for(echoes)('a refusal that echoes $what shows none of it', async (echo) =>
   await expectNothingKept(bed);
 });
 
-test('a zone that is no host name is refused, even beside a good one', async () => {
+test('a zone that is no host name is dropped, and the good one beside it pairs', async () => {
   const bed = await startTestbed();
-  const { provisioning, site } = bed;
+  const { home, provisioning, site } = bed;
   const { zone } = provisioning;
-  const unsound = [
-    [`x_&!*~$y.${zone}`],
-    [`a..${zone}`],
-    [`${'a'.repeat(64)}.${zone}`],
-    [`b.${zoneOfLength(253, zone)}`],
-    ...['\r\n', ' ', '/', '#', '@', '\u007f', '\u202e'].map((odd) => [zone, `e${odd}u.${zone}`]),
+  const odd = [
+    ...[`*.${zone}`, `_tunnel.${zone}`, `bücher.${zone}`, `${zone}.`, zoneOfLength(254, zone)],
+    ...[`x_&!*~$y.${zone}`, `a..${zone}`, `${'a'.repeat(64)}.${zone}`],
+    ...['\r\n', ' ', '/', '#', '@', '\u007f', '\u202e'].map((char) => `e${char}u.${zone}`),
   ];
 
-  for (const zones of unsound) {
-    site.endpointZones = zones;
-    provisioning.endpointZone = zones[0];
-    await expect(bed.pair(), JSON.stringify(zones)).rejects.toMatchObject(
-      refusedWith('invalid_pair_response'),
+  for (const alone of odd) {
+    site.endpointZones = [alone];
+    await expect(bed.pair(), JSON.stringify(alone)).rejects.toMatchObject(
+      refusedWith('endpoint_zone_not_allowed'),
     );
     await expectNothingKept(bed);
   }
   expect(provisioning.requests).toEqual([]);
+
+  site.endpointZones = [odd[0]!, zone, ...odd.slice(1)];
+  expect(await bed.pair()).toMatchObject({ confirmed: true });
+  expect(home.config.sites).toMatchObject([{ endpoint_zone_suffixes: [zone] }]);
+  await expectChatWorks(bed, bed.gateway);
 });
 
 test('a zone and an endpoint written in capitals pair, and are kept in lower case', async () => {

@@ -2,6 +2,9 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <random>
+
 #include "base/event_loop.hpp"
 #include "support/scripted_server.hpp"
 
@@ -187,36 +190,99 @@ TEST_F(WordPress, RefusesAnUnsoundPairReplyAndWithdrawsWhereItCan) {
   EXPECT_TRUE(stranger.requests().empty());
 }
 
-TEST_F(WordPress, TakesTheZonesOnlyWhenEachIsAHostName) {
-  const auto offering = [&](const std::vector<std::string>& zones) {
+/// A zone as a site may write it, and as the connector keeps it: empty for one that is dropped.
+struct OfferedZone {
+  std::string sent;
+  std::string kept;
+};
+
+/// Of that many bytes, in labels of at most 63, under "zone.test".
+std::string zone_of_bytes(std::size_t bytes) {
+  std::string name = "zone.test";
+  while (name.size() < bytes) {
+    name = std::string(std::min<std::size_t>(63, bytes - name.size() - 1), 'a') + "." + name;
+  }
+  return name;
+}
+
+/// Host names inside the allowed "zone.test", kept in lower case and without leading dots.
+std::vector<OfferedZone> good_zones() {
+  const std::string longest_label = std::string(63, 'a') + ".zone.test";
+  // 253 bytes are the most that a host name may have.
+  const std::string widest = zone_of_bytes(253);
+  return {{"zone.test", "zone.test"},
+          {".EU.Zone.TEST", "eu.zone.test"},
+          {"x-1.eu.zone.test", "x-1.eu.zone.test"},
+          {longest_label, longest_label},
+          {widest, widest}};
+}
+
+/// Names that are no host names, inside the allowed domain or outside it, and host names outside.
+std::vector<OfferedZone> dropped_zones() {
+  std::vector<OfferedZone> zones;
+  for (const std::string domain : {"zone.test", "evil.test"}) {
+    for (const std::string& odd :
+         {"*." + domain, "_tunnel." + domain, "bücher." + domain, domain + ".", "a.." + domain,
+          "x_&!*~$y." + domain, "-a." + domain, std::string(64, 'a') + "." + domain,
+          "e\r\nu." + domain, "e u." + domain, "e/u." + domain, "e#u." + domain, "e@u." + domain,
+          "e\x7fu." + domain, "e\u202eu." + domain}) {
+      zones.push_back({odd, ""});
+    }
+  }
+  for (const std::string& odd : {std::string(), std::string("."), std::string("zone"),
+                                 zone_of_bytes(254), std::string("zone.test.evil.test"),
+                                 std::string("notzone.test"), std::string("evil.test")}) {
+    zones.push_back({odd, ""});
+  }
+  return zones;
+}
+
+// A zone that is no host name is dropped like one outside the allowed domains, and the others
+// pair; with none left the pairing fails for that. Lists are drawn from both kinds, in any order.
+TEST_F(WordPress, KeepsTheZonesThatAreHostNamesInsideTheAllowedDomains) {
+  const auto offering = [&](const std::vector<OfferedZone>& zones) {
+    JsonArray sent;
+    for (const OfferedZone& zone : zones) sent.emplace_back(zone.sent);
     const JsonObject grant{{"mode", "cloudflare"},
                            {"service_url", "https://service.test"},
                            {"ticket", "t"},
-                           {"endpoint_zone_suffixes", JsonArray(zones.begin(), zones.end())}};
+                           {"endpoint_zone_suffixes", std::move(sent)}};
     return claim_against(pair_reply(write_json(JsonObject{{"provisioning", grant}})));
   };
-  const std::string longest(63, 'a');
-  // 253 bytes, the most that a host name may have.
-  const std::string widest =
-      longest + "." + longest + "." + longest + "." + std::string(51, 'b') + ".zone.test";
-  ASSERT_EQ(widest.size(), 253u);
-
-  const ClaimedSite claimed =
-      offering({".EU.Zone.TEST", longest + ".zone.test", widest, "evil.test"}).value();
-  EXPECT_THAT(claimed.site.endpoint_zone_suffixes,
-              ElementsAre("eu.zone.test", longest + ".zone.test", widest));
-
-  for (const std::string& zone :
-       {std::string("x_&!*~$y.zone.test"), std::string("a..zone.test"), "b." + widest,
-        std::string(64, 'a') + ".zone.test", std::string("zone.test."), std::string(".")}) {
-    EXPECT_EQ(code_of(offering({zone})), "invalid_pair_response") << zone;
-  }
-  // Beside a good zone, inside the allowed domains or not.
-  for (const std::string odd : {"\r\n", " ", "/", "#", "@", "\x7f", "\u202e"}) {
-    for (const std::string domain : {"zone.test", "evil.test"}) {
-      const std::string zone = "e" + odd + "u." + domain;
-      EXPECT_EQ(code_of(offering({"zone.test", zone})), "invalid_pair_response") << zone;
+  const auto expect_kept = [&](const std::vector<OfferedZone>& zones) {
+    std::vector<std::string> kept;
+    for (const OfferedZone& zone : zones) {
+      if (!zone.kept.empty()) kept.push_back(zone.kept);
     }
+    const auto claimed = offering(zones);
+    if (kept.empty()) {
+      EXPECT_EQ(code_of(claimed), "endpoint_zone_not_allowed");
+    } else if (!claimed) {
+      ADD_FAILURE() << "refused with " << claimed.error().code;
+    } else {
+      EXPECT_EQ(claimed->site.endpoint_zone_suffixes, kept);
+    }
+  };
+  const std::vector<OfferedZone> good = good_zones();
+  const std::vector<OfferedZone> dropped = dropped_zones();
+  for (const OfferedZone& zone : dropped) {
+    SCOPED_TRACE(zone.sent);
+    expect_kept({zone});
+    expect_kept({zone, good.front()});
+  }
+  expect_kept(good);
+
+  std::mt19937_64 random(7);
+  const auto pick = [&](const std::vector<OfferedZone>& from) {
+    return from.at(std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(random));
+  };
+  for (int list = 0; list < 200; ++list) {
+    std::vector<OfferedZone> zones(std::uniform_int_distribution<std::size_t>(1, 4)(random));
+    for (OfferedZone& zone : zones) zone = pick(random() % 2 == 0 ? good : dropped);
+    std::string shown;
+    for (const OfferedZone& zone : zones) shown += " [" + zone.sent + "]";
+    SCOPED_TRACE(shown);
+    expect_kept(zones);
   }
 }
 
