@@ -4,7 +4,10 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
 #include <array>
+#include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
@@ -413,6 +416,124 @@ TEST(ReplayAcrossPairings, ARequestUnderAKeyThatOpensNothingIsRefused) {
   EXPECT_FALSE(admit(second, "recorded 1", third));
   EXPECT_FALSE(admit(second, "never sent", third));
   EXPECT_TRUE(admit(third, "new", third));
+}
+
+/// One site's pairings, rotations and requests, drawn at random, with what each request must get.
+class ReplayWorld {
+ public:
+  explicit ReplayWorld(std::uint64_t seed) : random_(seed) { pair(); }
+
+  void run(int steps) {
+    for (int step = 0; step < steps; ++step) {
+      switch (draw(0, 6)) {
+        case 0: return_site_requests(current_); break;
+        case 1:
+          if (previous_ && opens(*previous_)) return_site_requests(*previous_);
+          break;
+        case 2: pair(); break;
+        case 3: rotate(); break;
+        case 4: clock_.advance(std::chrono::seconds(draw(1, 400))); break;
+        case 5: replay_recorded(); break;
+        default: send_late_under_dead_key(); break;
+      }
+    }
+  }
+
+  /// Of the site's new requests, those refused while the cache had room.
+  std::size_t genuine_refused = 0;
+  /// Requests that came again, and requests under a key that opens nothing now, that were served.
+  std::size_t replays_served = 0;
+  std::size_t dead_key_served = 0;
+
+ private:
+  struct Sent {
+    std::string kid;
+    std::string rid;
+    std::int64_t ts = 0;
+  };
+
+  std::int64_t draw(std::int64_t low, std::int64_t high) {
+    return std::uniform_int_distribution<std::int64_t>(low, high)(random_);
+  }
+  std::int64_t now() const { return clock_.now_unix(); }
+  bool opens(const SealingKey& key) const { return key.accepted_until >= now(); }
+
+  /// Key ids are random, so that any key may sort before any other.
+  SealingKey new_key() {
+    return {.id = fmt::format("{:016x}", random_()), .accepted_until = INT64_MAX};
+  }
+  void pair() {
+    dead_.insert(dead_.end(), keys_.begin(), keys_.end());
+    current_ = new_key();
+    previous_.reset();
+    keys_ = {current_};
+  }
+  void rotate() {
+    if (previous_) dead_.push_back(*previous_);
+    previous_ = current_;
+    previous_->accepted_until = now() + draw(0, 400);
+    current_ = new_key();
+    keys_ = {current_, *previous_};
+  }
+
+  /// A few requests, or thousands at once. Room is there while fewer than the cache holds are in
+  /// the window under keys that open envelopes: the others may be forgotten.
+  void return_site_requests(const SealingKey& key) {
+    const std::int64_t count = draw(0, 3) == 0 ? draw(1'000, 8'000) : draw(1, 3);
+    std::size_t held_in_window = 0;
+    for (const Sent& sent : sent_) {
+      const bool live = std::ranges::any_of(
+          keys_, [&](const SealingKey& held) { return held.id == sent.kid && opens(held); });
+      held_in_window += live && sent.ts >= now() - 300;
+    }
+    for (std::int64_t request = 0; request < count; ++request) {
+      Sent& sent = sent_.emplace_back(key.id, std::to_string(sent_.size()), now());
+      const bool admitted = cache_.admit(sent.kid, sent.rid, sent.ts, keys_);
+      if (!admitted && held_in_window < 20'000) ++genuine_refused;
+      held_in_window += admitted;
+    }
+  }
+
+  /// Someone who recorded a request sends it again, its head let in under the key it came with.
+  void replay_recorded() {
+    if (sent_.empty()) return;
+    for (std::int64_t again = draw(1, 20); again > 0; --again) {
+      const Sent& sent = sent_.at(static_cast<std::size_t>(draw(0, std::ssize(sent_) - 1)));
+      replays_served += cache_.admit(sent.kid, sent.rid, sent.ts, keys_);
+    }
+  }
+
+  /// A request whose head came in while its key still opened envelopes, and whose body ends now.
+  void send_late_under_dead_key() {
+    std::vector<SealingKey> gone = dead_;
+    if (previous_ && !opens(*previous_)) gone.push_back(*previous_);
+    if (gone.empty()) return;
+    const SealingKey& key = gone.at(static_cast<std::size_t>(draw(0, std::ssize(gone) - 1)));
+    dead_key_served += cache_.admit(key.id, "late " + std::to_string(sent_.size()), now(), keys_);
+  }
+
+  std::mt19937_64 random_;
+  ManualClock clock_;
+  ReplayCache cache_{clock_};
+  SealingKey current_;
+  std::optional<SealingKey> previous_;
+  std::vector<SealingKey> keys_;
+  std::vector<SealingKey> dead_;
+  std::vector<Sent> sent_;
+};
+
+// Over random worlds of pairings, rotations, bursts that fill the cache, clocks that move on,
+// replays and late bodies: no request is served twice, none under a key that opens nothing, and
+// none of the site's own is refused while the cache has room.
+TEST(ReplayWorlds, ServeNoReplayAndRefuseNoGenuineRequest) {
+  for (std::uint64_t seed = 0; seed < 40; ++seed) {
+    SCOPED_TRACE(seed);
+    ReplayWorld world(seed);
+    world.run(40);
+    EXPECT_EQ(world.replays_served, 0u);
+    EXPECT_EQ(world.dead_key_served, 0u);
+    EXPECT_EQ(world.genuine_refused, 0u);
+  }
 }
 
 }  // namespace
