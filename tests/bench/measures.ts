@@ -7,14 +7,17 @@ import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
 import { promisify } from 'node:util';
-import { processMemoryMiB, type Connector } from '../e2e/harness/connector.ts';
+import { Connector, processMemoryMiB } from '../e2e/harness/connector.ts';
+import { Home } from '../e2e/harness/home.ts';
 import { ImageSetup, installModel } from '../e2e/harness/image-setup.ts';
-import { programPath } from '../e2e/harness/target.ts';
+import { programPath, targetPath } from '../e2e/harness/target.ts';
+import { waitFor } from '../e2e/harness/wait.ts';
 import type { ComfyPeer } from '../peers/comfyui.ts';
 import type { GatewayClient } from '../peers/gateway-client.ts';
 import { ImageClient } from '../peers/image-client.ts';
 import { encodePng } from '../peers/png.ts';
 import { sealedContentType } from '../peers/sealing.ts';
+import { newTunnelToken } from '../peers/tunnel.ts';
 import type { Nginx } from './nginx.ts';
 import { streamLines, timeBareSealing, timeRequests, watchStream } from './rig.ts';
 
@@ -149,21 +152,55 @@ function processorMs(pid: number): number {
   return fs.readdirSync(`/proc/${pid}/task`).reduce((sum, id) => sum + onProcessor(id), 0) / 1e6;
 }
 
-async function idle({ connector, nginx }: Stage): Promise<Row> {
+/** A connector whose own tunnel client is ready, and which goes on asking it whether it is. */
+async function startTunneled(beside: Connector): Promise<Connector> {
+  const home = new Home({
+    ollama_url: beside.home.config.ollama_url,
+    tunnel: {
+      provider: 'cloudflare-custom',
+      tunnel_id: '',
+      endpoint_url: 'https://ai.example.com/',
+      service_url: '',
+    },
+  });
+  home.seedSite({ site: { provisioning_mode: 'custom' } });
+  home.updateSecrets({ 'tunnel:custom_token': newTunnelToken() });
+  const connector = new Connector(home, {
+    args: ['--dev', '--tunnel', targetPath(programPath('tunnel-peer'))],
+  });
+  await connector.start();
+  await waitFor(async () => {
+    const status = await connector.command<{ tunnel: { status: string } }>('get_status');
+    return status.tunnel.status === 'connected';
+  }, 'a ready tunnel client');
+  return connector;
+}
+
+async function idle({ connector, nginx }: Stage): Promise<Row[]> {
   const windowMs = 30_000;
   const share = async ({ pid }: { pid: number }) => {
     const before = processorMs(pid);
     await sleep(windowMs);
     return (100 * (processorMs(pid) - before)) / windowMs;
   };
-  const [ours, theirs] = await Promise.all([share(connector), share(nginx)]);
-  return {
-    measure: 'idle, share of one core',
-    unit: '%',
-    connector: ours,
-    yardstick: ['nginx', theirs],
-    target: { figure: 0.1 },
-  };
+  const tunneled = await startTunneled(connector);
+  try {
+    const [ours, withTunnel, theirs] = await Promise.all([connector, tunneled, nginx].map(share));
+    const row = (measure: string, figure: number): Row => ({
+      measure,
+      unit: '%',
+      connector: figure,
+      yardstick: ['nginx', theirs!],
+      target: { figure: 0.1 },
+    });
+    return [
+      row('idle, share of one core', ours!),
+      row('idle with a ready tunnel client, share of one core', withTunnel!),
+    ];
+  } finally {
+    await tunneled.close();
+    tunneled.home.close();
+  }
 }
 
 function opensslDigest(file: string) {

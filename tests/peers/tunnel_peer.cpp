@@ -3,10 +3,11 @@
 //
 // Its environment is cleared, so tests speak to it through its home folder. It adds a line to
 // "launches.jsonl" there, is not ready while "offline" exists, exits at once while "crash" does,
-// and waits to listen while "hold" does. A request for "/exit" ends it too. When another program
-// has taken its metrics port, it names the port in "taken-ports" and ends. The reports of its
-// sanitizers go there, to "sanitizer-report.PID", since the options that would send them elsewhere
-// are cleared with the rest.
+// and waits to listen while "hold" does. A request for "/exit" ends it too, and one for
+// "/step-aside" lets go of its port, which the real client never does while it runs. When another
+// program has taken its metrics port, it names the port in "taken-ports" and ends. The reports of
+// its sanitizers go there, to "sanitizer-report.PID", since the options that would send them
+// elsewhere are cleared with the rest.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +19,7 @@
 #include "base/event_loop.hpp"
 #include "base/record.hpp"
 #include "base/text.hpp"
+#include "base/wait.hpp"
 #include "http/server.hpp"
 #include "platform/files.hpp"
 #include "platform/system.hpp"
@@ -59,8 +61,15 @@ void talk(const Launch& launch) {
   std::fflush(stderr);
 }
 
+bool stepped_aside = false;
+Condition stepping_aside;
+
 Task<HttpReply> answer(IncomingRequest& request) {
   if (request.head().path == "/exit") std::_Exit(crash_status);
+  if (request.head().path == "/step-aside") {
+    stepped_aside = true;
+    stepping_aside.notify_all();
+  }
   if (file_info(in_home("offline"))) {
     co_return HttpReply{.status = 503, .body = R"({"status":503,"readyConnections":0})"};
   }
@@ -74,13 +83,19 @@ Task<int> run(Launch launch) {
   if (file_info(in_home("crash"))) co_return crash_status;
   talk(launch);
   while (file_info(in_home("hold"))) co_await sleep_for(10ms);
-  // As the real client does, it ends when its port is taken.
-  const auto server = HttpServer::listen(launch.metrics_port, answer);
-  if (server) co_await sleep_until(never);
-  File::open(in_home("taken-ports"), File::Mode::Append)
-      ->write(std::to_string(launch.metrics_port) + "\n")
-      .value();
-  co_return EXIT_FAILURE;
+  {
+    // As the real client does, it ends when its port is taken.
+    const auto server = HttpServer::listen(launch.metrics_port, answer);
+    if (!server) {
+      File::open(in_home("taken-ports"), File::Mode::Append)
+          ->write(std::to_string(launch.metrics_port) + "\n")
+          .value();
+      co_return EXIT_FAILURE;
+    }
+    while (!stepped_aside) co_await stepping_aside.wait();
+  }
+  co_await sleep_until(never);
+  co_return EXIT_SUCCESS;
 }
 
 }  // namespace

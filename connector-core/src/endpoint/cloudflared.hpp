@@ -48,14 +48,18 @@ class TunnelProcess {
   TunnelProcess(ChildProcess child, std::uint16_t metrics_port);
 
   /// The number of ready connections, or nothing when the client does not say.
-  Task<std::optional<std::uint32_t>> ready_check() const;
+  Task<std::optional<std::uint32_t>> ready_check();
   Task<std::optional<int>> wait_child_exit() { return child_.wait(); }
   Task<> kill_and_wait();
 
  private:
+  Task<bool> may_ask_the_port();
+
   ChildProcess child_;
   std::uint16_t metrics_port_;
   HttpClient http_;
+  bool listener_is_ours_ = false;
+  bool foreign_listener_reported_ = false;
 };
 
 struct TunnelLauncher {

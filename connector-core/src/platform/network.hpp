@@ -21,6 +21,9 @@ bool is_open_socket(std::uintptr_t socket);
 /// Whether the process with this id listens on 127.0.0.1 at `port`. Nothing when the system does
 /// not name who listens there, as Wine does not.
 std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t port);
+/// Whether any program takes connections on 127.0.0.1 at `port`. One is opened and closed, with
+/// nothing sent, and given a quarter of a second.
+bool accepts_on_loopback(std::uint16_t port);
 
 /// The proxy that the user's system settings give for this address. The usual environment
 /// variables are not meant: the HTTP client reads those by itself.

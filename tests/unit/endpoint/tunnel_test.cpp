@@ -2,6 +2,8 @@
 
 #include "base/crypto.hpp"
 #include "base/event_loop.hpp"
+#include "base/guarded.hpp"
+#include "base/log.hpp"
 #include "base/record.hpp"
 #include "base/scope_exit.hpp"
 #include "endpoint/tunnel_slot.hpp"
@@ -9,6 +11,7 @@
 #include "platform/files.hpp"
 #include "platform/network.hpp"
 #include "platform/system.hpp"
+#include "support/eventually.hpp"
 #include "support/links.hpp"
 #include "support/sanitizer_reports.hpp"
 #include "support/temp_folder.hpp"
@@ -175,7 +178,35 @@ class Tunnel : public testing::Test {
     return loop.run(build_loopback_client().fetch({.url = url}, unbounded_body)).has_value();
   }
 
+  /// How often the log said that another program's listener held the port.
+  std::size_t reports_of_another_listener(std::uint16_t port) {
+    const std::string ending = " port=" + std::to_string(port) + "\n";
+    return std::ranges::count_if(*log_lines.lock(), [&](const std::string& line) {
+      return line.contains("reason=\"tunnel_listener_not_ours\"") && line.ends_with(ending);
+    });
+  }
+
+  /// Takes the port, once whoever held it has let go. Nothing if yet another program took it.
+  std::optional<HttpServer> take_port(std::uint16_t port, HttpHandler answer) {
+    std::optional<HttpServer> taken;
+    std::ignore = loop.run(comes_true([&] {
+      if (auto server = HttpServer::listen(port, answer)) taken.emplace(std::move(*server));
+      return taken.has_value();
+    }));
+    return taken;
+  }
+
+  /// Gives the step that ends it.
+  std::function<void()> keep_log_lines() {
+    set_log_output(LogFilter::standard(),
+                   [this](std::string_view line) { log_lines.lock()->emplace_back(line); });
+    return [] { set_log_output(*LogFilter::parse("off"), nullptr); };
+  }
+
   EventLoop loop;
+  /// What was logged, from any thread. It outlives the slots below, which log as they end.
+  Guarded<std::vector<std::string>> log_lines;
+  ScopeExit<std::function<void()>> stop_keeping_log_lines{keep_log_lines()};
   TempFolder folder;
   Path home = folder / "home";
   /// Runs after the slots below have ended their clients, which write their reports into `home`.
@@ -205,6 +236,7 @@ TEST_F(Tunnel, StartsTheClientWithAnEmptyConfigurationAndStopsIt) {
 
   loop.run(slot.stop_tunnel({Disabled}));
   EXPECT_FALSE(answers(launch));
+  EXPECT_EQ(reports_of_another_listener(launch.metrics_port), 0);
   // Between the first two, each client that lost its port to another program ended and the next
   // one started.
   ASSERT_GE(history.size(), 3);
@@ -289,8 +321,11 @@ TEST_F(Tunnel, AsksOnlyItsOwnClientAndStartsAgainOneWhosePortWasTaken) {
   if (!listens_on_loopback(0, other_program->port()).has_value()) {
     GTEST_SKIP() << "Wine names no listener's owner";
   }
-  // Ten ready checks at the least, none of which may ask it.
+  // Ten ready checks at the least, none of which may ask it, and one report in the log.
+  ASSERT_TRUE(
+      loop.run(comes_true([&] { return reports_of_another_listener(other_program->port()); })));
   loop.run([]() -> Task<> { co_await sleep_for(100ms); }());
+  EXPECT_EQ(reports_of_another_listener(other_program->port()), 1);
   ASSERT_TRUE(remove_file(home / "hold"));
 
   loop.run(reach(connected_after(1)));
@@ -298,6 +333,27 @@ TEST_F(Tunnel, AsksOnlyItsOwnClientAndStartsAgainOneWhosePortWasTaken) {
   EXPECT_THAT(history, testing::Contains(TunnelStatus{Disconnected, TunnelExited, 1}));
   EXPECT_EQ(std::ranges::count_if(history, connected_after(0)),
             std::ranges::count_if(history, connected_after(1)));
+}
+
+TEST_F(Tunnel, AsksWhoseListenerItIsOnlyUntilItHasSeenItsOwnClientThere) {
+  loop.run(slot.start_tunnel("token"));
+  loop.run(reach(connected_after(0)));
+  const Launch launch = launches().back();
+  if (!listens_on_loopback(0, launch.metrics_port).has_value()) {
+    GTEST_SKIP() << "Wine names no listener's owner";
+  }
+  // The question costs the system a walk through all its sockets. So whoever listens on the port
+  // after the client has let go of it is asked too, until the client ends.
+  answers(launch, "/step-aside");
+  int asked = 0;
+  const auto answer_ready = [&](IncomingRequest&) -> Task<HttpReply> {
+    ++asked;
+    co_return HttpReply{.body = R"({"status":200,"readyConnections":4})"};
+  };
+  const auto other_program = take_port(launch.metrics_port, answer_ready);
+  if (!other_program) GTEST_SKIP() << "yet another program took the port";
+  EXPECT_TRUE(loop.run(comes_true([&] { return asked > 0; })));
+  EXPECT_EQ(reports_of_another_listener(launch.metrics_port), 0);
 }
 
 TEST_F(Tunnel, TriesAgainAfterAFailedSpawnWithoutCountingARestart) {

@@ -88,6 +88,10 @@ TEST_F(Process, AListenerIsKnownByItsOwner) {
     return parse_integer<std::uint16_t>(lines.lock()->at(child)).value();
   };
 
+  // Only an administrator could listen on the discard service's port.
+  constexpr std::uint16_t nobodys_port = 9;
+  EXPECT_TRUE(accepts_on_loopback(port(0)));
+  EXPECT_FALSE(accepts_on_loopback(nobodys_port));
   if (!listens_on_loopback(first.id(), port(0)).has_value()) {
     GTEST_SKIP() << "Wine names no listener's owner";
   }

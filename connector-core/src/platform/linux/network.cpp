@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -12,6 +14,7 @@
 #include <ranges>
 #include <set>
 
+#include "base/scope_exit.hpp"
 #include "base/text.hpp"
 #include "platform/files.hpp"
 
@@ -21,6 +24,7 @@ namespace {
 // Each socket takes a line of about 150 bytes.
 constexpr std::uint64_t max_socket_table_bytes = 64 << 20;
 constexpr std::string_view listening_state = "0A";
+constexpr int connect_wait_ms = 250;
 
 /// What a descriptor of a socket that listens on 127.0.0.1 at `port` links to, for each such socket
 /// in the kernel's table. A row reads "sl local remote state queues timer retransmits uid timeout
@@ -74,6 +78,25 @@ std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t 
     const std::string target = std::filesystem::read_symlink(descriptor, error).native();
     return sockets.contains(target);
   });
+}
+
+bool accepts_on_loopback(std::uint16_t port) {
+  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (socket < 0) return false;
+  const ScopeExit close([socket] { ::close(socket); });
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    return true;
+  }
+  if (errno != EINPROGRESS) return false;
+  pollfd connecting{.fd = socket, .events = POLLOUT, .revents = 0};
+  int error = 0;
+  socklen_t size = sizeof error;
+  return ::poll(&connecting, 1, connect_wait_ms) == 1 &&
+         ::getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
 }
 
 std::optional<std::string> configured_proxy(const Url&) { return std::nullopt; }

@@ -17,6 +17,8 @@
 namespace brisal_connector_core {
 namespace {
 
+constexpr int connect_wait_ms = 250;
+
 std::string lower_text(const wchar_t* text) {
   return text ? ascii_lower(repair_from_wide(text)) : "";
 }
@@ -79,6 +81,29 @@ std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t 
     return row.dwOwningPid == process_id && row.dwLocalAddr == htonl(INADDR_LOOPBACK) &&
            ntohs(static_cast<u_short>(row.dwLocalPort)) == port;
   });
+}
+
+bool accepts_on_loopback(std::uint16_t port) {
+  const SOCKET socket = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (socket == INVALID_SOCKET) return false;
+  const ScopeExit close([socket] { closesocket(socket); });
+  // Windows answers a refused connection on loopback only after retrying for two seconds.
+  u_long non_blocking = 1;
+  if (ioctlsocket(socket, FIONBIO, &non_blocking) != 0) return false;
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(port);
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+    return true;
+  }
+  if (WSAGetLastError() != WSAEWOULDBLOCK) return false;
+  WSAPOLLFD connecting{.fd = socket, .events = POLLWRNORM, .revents = 0};
+  int error = 0;
+  int size = sizeof error;
+  return WSAPoll(&connecting, 1, connect_wait_ms) == 1 &&
+         getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&error), &size) == 0 &&
+         error == 0;
 }
 
 std::optional<std::string> configured_proxy(const Url& url) {
