@@ -28,8 +28,17 @@ export function sha256Hex(data: string | Uint8Array): string {
 
 /** Both halves in base64url. */
 export function newX25519Key(): { secretKey: string; publicKey: string } {
-  const { d, x } = crypto.generateKeyPairSync('x25519').privateKey.export({ format: 'jwk' });
-  return { secretKey: d ?? '', publicKey: x ?? '' };
+  // Node 20 can deadlock when a new key is exported as JWK: the garbage collector, run by that
+  // export, ends the job that made the key, and waits for the lock that the export holds. Encoded
+  // by the job itself, a DER key ends in the raw key, 32 bytes.
+  const { privateKey, publicKey } = crypto.generateKeyPairSync('x25519', {
+    privateKeyEncoding: { type: 'pkcs8', format: 'der' },
+    publicKeyEncoding: { type: 'spki', format: 'der' },
+  });
+  return {
+    secretKey: base64url(privateKey.subarray(-32)),
+    publicKey: base64url(publicKey.subarray(-32)),
+  };
 }
 
 /** One sealed request, and the key to its answer. */
