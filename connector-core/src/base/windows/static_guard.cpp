@@ -23,7 +23,9 @@ CONDITION_VARIABLE guard_settled = CONDITION_VARIABLE_INIT;
 std::atomic_ref<unsigned char> built(std::int64_t* guard) {
   return std::atomic_ref(*reinterpret_cast<unsigned char*>(guard));
 }
-unsigned char& being_built(std::int64_t* guard) { return reinterpret_cast<unsigned char*>(guard)[1]; }
+unsigned char& being_built(std::int64_t* guard) {
+  return reinterpret_cast<unsigned char*>(guard)[1];
+}
 
 /// Ends a construction that another thread may be waiting for, built or not.
 void settle(std::int64_t* guard, bool now_built) {
@@ -37,7 +39,7 @@ void settle(std::int64_t* guard, bool now_built) {
 }  // namespace
 
 // The names and the signatures are the ABI's, which the compiler calls without a declaration.
-// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,misc-use-internal-linkage)
+// NOLINTBEGIN(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,misc-use-internal-linkage,readability-identifier-naming)
 
 /// 1 when the caller is to build the static, 0 when it is built already.
 extern "C" int __cxa_guard_acquire(std::int64_t* guard) {
@@ -58,4 +60,4 @@ extern "C" void __cxa_guard_release(std::int64_t* guard) { settle(guard, true); 
 /// Called when the constructor has thrown: the static stays unbuilt, for the next thread to try.
 extern "C" void __cxa_guard_abort(std::int64_t* guard) { settle(guard, false); }
 
-// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,misc-use-internal-linkage)
+// NOLINTEND(bugprone-reserved-identifier,cert-dcl37-c,cert-dcl51-cpp,misc-use-internal-linkage,readability-identifier-naming)
