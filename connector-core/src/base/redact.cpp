@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <span>
 #include <string>
 #include <vector>
@@ -207,17 +208,22 @@ void find_secrets(View view, OwnSecrets own_secrets, std::vector<Span>& blanked)
 }
 
 /// The spans merged where they overlap, each first widened to the whole of any control character
-/// that it touches, since what is left of one would read as text.
+/// that it touches, since what is left of one would read as text. Only those at its ends can
+/// widen it, since the control characters are apart.
 std::vector<Span> blanked_runs(std::vector<Span> spans, std::string_view text,
                                std::span<const TextPiece> pieces) {
+  std::vector<Span> controls;
   for (const TextPiece& piece : pieces) {
-    const Span control{offset_in(text, piece.bytes),
-                       offset_in(text, piece.bytes) + piece.bytes.size()};
-    for (Span& span : spans) {
-      if (piece.is_control && control.first < span.last && span.first < control.last) {
-        span = {std::min(span.first, control.first), std::max(span.last, control.last)};
-      }
-    }
+    const std::size_t first = offset_in(text, piece.bytes);
+    if (piece.is_control) controls.push_back({first, first + piece.bytes.size()});
+  }
+  const auto control_at = [&](std::size_t at) -> const Span* {
+    const auto after = std::ranges::upper_bound(controls, at, {}, &Span::first);
+    return after != controls.begin() && at < std::prev(after)->last ? &*std::prev(after) : nullptr;
+  };
+  for (Span& span : spans) {
+    if (const Span* control = control_at(span.first)) span.first = control->first;
+    if (const Span* control = control_at(span.last - 1)) span.last = control->last;
   }
   std::ranges::sort(spans, {}, &Span::first);
   std::vector<Span> runs;
