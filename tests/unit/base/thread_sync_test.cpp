@@ -56,14 +56,15 @@ struct RacedStatic {
     return built;
   }
 
-  RacedStatic() : construction(++constructions) {
+  // It writes nothing into the static: the thread sanitizer does not see that an abandoned
+  // construction hands the static over to the next.
+  RacedStatic() {
+    const int construction = ++constructions;
     const Instant deadline = now() + patience;
     while (set_out < racers && now() < deadline) std::this_thread::yield();
     std::this_thread::sleep_for(20ms);
     if (construction <= failures) throw std::runtime_error("not built this time");
   }
-
-  int construction;
 };
 
 /// The address of the static that each racer saw. The racers are left to run, and own their share
