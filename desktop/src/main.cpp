@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 #include "application.hpp"
 #include "base/log.hpp"
@@ -59,7 +58,7 @@ ApplicationOptions application_options(const AppFolders& folders) {
 void start_network_thread(NativeShell& shell, const AppFolders& folders,
                           const CommandLine& arguments) {
   const auto listening = std::make_shared<Handover<bool>>();
-  std::thread([&, listening] {
+  start_detached_thread([&, listening] {
     EventLoop loop;
     Application app(shell, init_logging(folders.logs), application_options(folders));
     shell.attach(app);
@@ -67,7 +66,7 @@ void start_network_thread(NativeShell& shell, const AppFolders& folders,
     listening->give(true);
     Event never_set;
     loop.run(never_set.wait());
-  }).detach();
+  });
   listening->take();
 }
 

@@ -11,9 +11,9 @@
 #include <map>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "base/json.hpp"
+#include "base/thread_sync.hpp"
 #include "platform/windows/win32.hpp"
 
 namespace {
@@ -244,9 +244,9 @@ extern "C" __declspec(dllexport) HRESULT CreateWebViewEnvironmentWithOptionsInte
   fill_browser();
   fill_view();
   fill_event_arguments();
-  std::thread([] {
+  start_detached_thread([] {
     for (std::string line; std::getline(std::cin, line);) later([line] { carry_out(line); });
-  }).detach();
+  });
   report("data folder", text(data_folder));
   return complete(done, L"{4e8a3389-c9d8-4bd2-b6b5-124fee6cc14d}", &environment);
 }

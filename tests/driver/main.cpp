@@ -7,10 +7,10 @@
 
 #include <cstdio>
 #include <iostream>
-#include <thread>
 
 #include "application.hpp"
 #include "base/event_loop.hpp"
+#include "base/thread_sync.hpp"
 #include "driver_options.hpp"
 #include "file_secret_store.hpp"
 #include "line_shell.hpp"
@@ -57,7 +57,8 @@ class Driver {
     shell_.open_output(JsonObject{{"ready", true}, {"port", app_.core->gateway.bound_port}});
 
     // Nothing can interrupt a read of the standard input, so the thread is left behind at the end.
-    std::thread(&Driver::read_input, this, EventLoop::current().mailbox()).detach();
+    start_detached_thread(
+        [this, mailbox = EventLoop::current().mailbox()] { read_input(mailbox); });
     co_await shell_.exited();
     co_return 0;
   }

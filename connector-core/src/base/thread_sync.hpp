@@ -1,11 +1,13 @@
 // Locks, condition variables and hand-overs between threads: every wait of one thread for another
-// goes through these. On Windows they are the system's slim locks and condition variables, since
-// the thread library under this toolchain's standard library can lose a wake-up
-// (docs/windows.md); on Linux they are the standard library's.
+// goes through these, and every thread that nobody joins is started here. On Windows they are the
+// system's own, since the thread library under this toolchain's standard library can lose a
+// wake-up, and a thread that it starts and lets go may never run (docs/windows.md); on Linux they
+// are the standard library's.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -145,5 +147,9 @@ class Handover {
   ThreadCondition given_;
   std::optional<T> value_;
 };
+
+/// Runs `work` on a thread of its own, which nobody joins: it ends when `work` returns. Throws
+/// `std::system_error` when the system starts no thread.
+void start_detached_thread(std::move_only_function<void()> work);
 
 }  // namespace brisal_connector_core

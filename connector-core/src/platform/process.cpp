@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <thread>
 
 #include "base/event_loop.hpp"
 #include "base/thread_sync.hpp"
@@ -56,7 +55,7 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
   /// The thread that waits for the child also creates it, and thereby outlives it.
   IoResult<> start(const ProgramCall& call) {
     const auto started = std::make_shared<Handover<IoResult<>>>();
-    std::thread([self = shared_from_this(), &call, started] {
+    start_detached_thread([self = shared_from_this(), &call, started] {
       auto spawned = spawn_supervised(call);
       if (!spawned) {
         started->give(fail(spawned));
@@ -67,7 +66,7 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
       self->forward_lines(std::move(self->child_.errors), self->on_errors_);
       started->give({});
       self->record_exit();
-    }).detach();
+    });
     return started->take();
   }
 
@@ -105,7 +104,7 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
 
  private:
   void forward_lines(Handle pipe, const LineHandler& handler) {
-    std::thread([self = shared_from_this(), pipe = std::move(pipe), &handler] {
+    start_detached_thread([self = shared_from_this(), pipe = std::move(pipe), &handler] {
       read_lines(pipe, [&](std::string_view line) {
         const Mutex::Lock lock(self->handler_mutex_);
         if (handler) handler(line);
@@ -113,7 +112,7 @@ class WatchedProcess : public std::enable_shared_from_this<WatchedProcess> {
       const Mutex::Lock lock(self->mutex_);
       --self->open_pipes_;
       self->progress_.notify_all();
-    }).detach();
+    });
   }
 
   void record_exit() {

@@ -16,10 +16,10 @@ namespace {
 // wake-up that has not come by then is lost, and the test fails instead of hanging.
 constexpr Duration patience = 60s;
 
-/// The hand-over of a child's start and of the network thread's: a thread gives one value and
-/// ends, while another waits for it. Under Wine beside load, the standard library's promise, and
-/// its mutex with a condition variable, have been seen to lose the wake-up within a few thousand
-/// rounds when several run at once.
+/// The hand-over of a child's start and of the network thread's: a thread that nobody joins gives
+/// one value and ends, while another waits for it. Under Wine, threads that the standard library
+/// started and let go, several at a time, have been seen never to run, within a few thousand
+/// rounds.
 TEST(ThreadSync, HandsOverFromThreadsThatEndWhileOthersDoTheSame) {
   constexpr int chains = 6;
   constexpr int rounds = 1500;
@@ -29,7 +29,7 @@ TEST(ThreadSync, HandsOverFromThreadsThatEndWhileOthersDoTheSame) {
     waiters.emplace_back([&] {
       for (int round = 0; round < rounds; ++round) {
         const auto value = std::make_shared<Handover<int>>();
-        std::jthread giver([value, round] { value->give(round); });
+        start_detached_thread([value, round] { value->give(round); });
         if (value->take_by(now() + patience) != round) {
           ++lost;
           return;
@@ -75,7 +75,7 @@ std::set<const void*> race_to_static() {
   std::vector<std::shared_ptr<Handover<const void*>>> seen_by;
   for (int racer = 0; racer < racers; ++racer) {
     auto seen = seen_by.emplace_back(std::make_shared<Handover<const void*>>());
-    std::thread([seen] {
+    start_detached_thread([seen] {
       ++Raced::set_out;
       while (true) {
         try {
@@ -85,7 +85,7 @@ std::set<const void*> race_to_static() {
           // This racer's construction failed: it reaches for the static again, as others do.
         }
       }
-    }).detach();
+    });
   }
   std::set<const void*> seen;
   const Instant deadline = now() + patience;

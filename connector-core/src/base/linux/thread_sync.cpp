@@ -1,4 +1,5 @@
-// The standard library's locks and condition variable, built in the room that the header keeps.
+// The standard library's locks and condition variable, built in the room that the header keeps,
+// and its threads.
 #include "base/thread_sync.hpp"
 
 #include <condition_variable>
@@ -6,6 +7,7 @@
 #include <mutex>
 #include <new>
 #include <shared_mutex>
+#include <thread>
 
 namespace brisal_connector_core {
 namespace {
@@ -55,6 +57,10 @@ bool ThreadCondition::wait_once(Mutex::Lock& lock, Instant deadline) {
   }
   held.release();
   return in_time;
+}
+
+void start_detached_thread(std::move_only_function<void()> work) {
+  std::thread(std::move(work)).detach();
 }
 
 }  // namespace brisal_connector_core

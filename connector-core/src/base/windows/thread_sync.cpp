@@ -1,11 +1,17 @@
 // The system's slim locks and condition variables, which need neither set-up nor clean-up: a
-// zeroed one is ready. The standard library's would wait through its thread library instead.
+// zeroed one is ready, and threads that the C runtime starts. The standard library's would go
+// through its thread library instead.
 #include "base/thread_sync.hpp"
 
+#include <process.h>
 #include <windows.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <memory>
 #include <new>
+#include <system_error>
 
 namespace brisal_connector_core {
 namespace {
@@ -21,6 +27,14 @@ DWORD milliseconds_until(Instant deadline) {
   if (deadline == never) return INFINITE;
   const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
   return static_cast<DWORD>(std::clamp<decltype(left)>(left, 0, INFINITE - 1));
+}
+
+using Work = std::move_only_function<void()>;
+
+/// As with a standard thread, a throw that leaves the work ends the program.
+unsigned __stdcall run_work(void* work) noexcept {
+  std::unique_ptr<Work>(static_cast<Work*>(work))->operator()();
+  return 0;
 }
 
 }  // namespace
@@ -52,6 +66,17 @@ bool ThreadCondition::wait_once(Mutex::Lock& lock, Instant deadline) {
   }
   // Any other failure is treated as a wake-up, after which the caller looks again.
   return GetLastError() != ERROR_TIMEOUT || now() < deadline;
+}
+
+void start_detached_thread(Work work) {
+  // The C runtime's start, not the system's alone, so that the thread may call into the runtime.
+  auto owned = std::make_unique<Work>(std::move(work));
+  const std::uintptr_t thread = _beginthreadex(nullptr, 0, run_work, owned.get(), 0, nullptr);
+  if (thread == 0) throw std::system_error(errno, std::generic_category(), "cannot start a thread");
+  // NOLINTNEXTLINE(bugprone-unused-return-value): the thread owns the work now, and frees it.
+  (void)owned.release();
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a handle is a number that Win32 types as a pointer.
+  CloseHandle(reinterpret_cast<HANDLE>(thread));
 }
 
 }  // namespace brisal_connector_core

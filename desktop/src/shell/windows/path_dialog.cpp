@@ -2,9 +2,8 @@
 
 #include <shobjidl.h>
 
-#include <thread>
-
 #include "base/scope_exit.hpp"
+#include "base/thread_sync.hpp"
 #include "shell/windows/com.hpp"
 
 namespace brisal_ai_connector {
@@ -41,9 +40,9 @@ std::optional<Path> ask_for_path(HWND owner, const std::optional<FileFilter>& fi
 }  // namespace
 
 void show_path_dialog(HWND owner, std::optional<FileFilter> filter, PathChosen chosen) {
-  std::thread([owner, filter = std::move(filter), chosen = std::move(chosen)] {
+  start_detached_thread([owner, filter = std::move(filter), chosen = std::move(chosen)] {
     chosen(ask_for_path(owner, filter));
-  }).detach();
+  });
 }
 
 }  // namespace brisal_ai_connector
