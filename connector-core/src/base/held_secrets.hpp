@@ -1,0 +1,59 @@
+// The connector's own secrets that it holds at the moment, known by what they are, so that no text
+// that leaves the program shows one: no 8 of a secret's letters and digits side by side, in any
+// case, whatever stands between them. Each is held where it is loaded, received, created or sent,
+// and forgotten when it goes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/json.hpp"
+
+namespace brisal_connector_core {
+
+/// How many of a secret's letters and digits may show side by side at most, less one. A secret
+/// with fewer is found only whole.
+inline constexpr std::size_t held_secret_run = 8;
+
+/// Holds `value` under `name`, in place of what the name held; an empty value forgets the name.
+void hold_secret(std::string_view name, std::string_view value);
+void forget_secret(std::string_view name);
+
+/// A secret held for as long as this lives.
+class [[nodiscard]] HeldSecret {
+ public:
+  HeldSecret() = default;
+  explicit HeldSecret(std::string_view value);
+  HeldSecret(HeldSecret&& other) noexcept : name_(std::move(other.name_)) { other.name_.clear(); }
+  HeldSecret& operator=(HeldSecret other) noexcept {
+    name_.swap(other.name_);
+    return *this;
+  }
+  HeldSecret(const HeldSecret&) = delete;
+  ~HeldSecret();
+
+ private:
+  std::string name_;
+};
+
+/// Bytes of a text from `first` up to, but not including, `last`.
+struct TextSpan {
+  std::size_t first = 0;
+  std::size_t last = 0;
+
+  bool operator==(const TextSpan&) const = default;
+};
+
+/// Where the text shows a held secret, in order: each span runs from the first to the last
+/// character of a run of `held_secret_run` letters and digits that a held secret has side by side,
+/// read in the text's letters and digits alone. Spans may overlap.
+[[nodiscard]] std::vector<TextSpan> find_held_secrets(std::string_view text);
+[[nodiscard]] bool shows_held_secret(std::string_view text);
+/// The text with "[REDACTED]" in place of each run of spans that `find_held_secrets` gives.
+[[nodiscard]] std::string mask_held_secrets(std::string_view text);
+/// Masks every text at any depth, keys as well as values.
+[[nodiscard]] Json mask_held_secrets(Json value);
+
+}  // namespace brisal_connector_core
