@@ -10,7 +10,7 @@ constexpr std::uint64_t max_file_bytes = 1 << 20;
 
 }  // namespace
 
-SecretResult<std::optional<SecretText>> FileSecretStore::get(const SecretKey& key) {
+SecretResult<std::optional<SecretText>> FileSecretStore::read_entry(const SecretKey& key) {
   const Mutex::Lock lock(mutex_);
   const auto entries = read();
   if (!entries) return fail(entries);
@@ -18,11 +18,11 @@ SecretResult<std::optional<SecretText>> FileSecretStore::get(const SecretKey& ke
   return entry == entries->end() ? std::nullopt : std::optional<SecretText>(entry->second);
 }
 
-SecretResult<> FileSecretStore::set(const SecretKey& key, std::string_view value) {
+SecretResult<> FileSecretStore::write_entry(const SecretKey& key, std::string_view value) {
   return rewrite([&](Entries& entries) { entries[key.entry_name()] = value; });
 }
 
-SecretResult<> FileSecretStore::remove(const SecretKey& key) {
+SecretResult<> FileSecretStore::remove_entry(const SecretKey& key) {
   return rewrite([&](Entries& entries) { entries.erase(key.entry_name()); });
 }
 

@@ -18,11 +18,11 @@ class FileSecretStore final : public SecretStore {
  public:
   explicit FileSecretStore(Path path) : path_(std::move(path)) {}
 
-  SecretResult<std::optional<SecretText>> get(const SecretKey& key) override;
-  SecretResult<> set(const SecretKey& key, std::string_view value) override;
-  SecretResult<> remove(const SecretKey& key) override;
-
  private:
+  SecretResult<std::optional<SecretText>> read_entry(const SecretKey& key) override;
+  SecretResult<> write_entry(const SecretKey& key, std::string_view value) override;
+  SecretResult<> remove_entry(const SecretKey& key) override;
+
   using Entries = std::map<std::string, std::string>;
 
   [[nodiscard]] SecretResult<Entries> read() const;

@@ -35,7 +35,7 @@ void LineShell::flush() {
   unwritten_.clear();
 }
 
-void LineShell::emit(std::string_view event, const Json& payload) {
+void LineShell::send_event(std::string_view event, const Json& payload) {
   print(JsonObject{{"event", event}, {"payload", payload}});
 }
 

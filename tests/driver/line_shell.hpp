@@ -31,7 +31,6 @@ class LineShell final : public Shell {
   /// Waits until the application has ended the program. A restart is left to the caller.
   Task<bool> exited() { return exited_.wait(); }
 
-  void emit(std::string_view event, const Json& payload) override;
   void show_window() override {}
   void show_tray(std::vector<TrayEntry>) override {}
   void set_tray_text(TrayMenuId, std::string) override {}
@@ -44,6 +43,7 @@ class LineShell final : public Shell {
   void restart() override { exit(); }
 
  private:
+  void send_event(std::string_view event, const Json& payload) override;
   void flush();
 
   Path home_;

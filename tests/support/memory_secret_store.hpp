@@ -19,26 +19,6 @@ class MemorySecretStore final : public SecretStore {
   /// operation's result.
   using Hook = std::function<SecretResult<>(Operation, const SecretKey&)>;
 
-  SecretResult<std::optional<SecretText>> get(const SecretKey& key) override {
-    if (const auto allowed = consult_hook(Operation::Get, key); !allowed) return fail(allowed);
-    const auto entries = entries_.lock();
-    const auto entry = entries->find(key.entry_name());
-    if (entry == entries->end()) return std::nullopt;
-    return SecretText(entry->second);
-  }
-
-  SecretResult<> set(const SecretKey& key, std::string_view value) override {
-    const auto allowed = consult_hook(Operation::Set, key);
-    if (allowed) entries_.lock()->insert_or_assign(key.entry_name(), value);
-    return allowed;
-  }
-
-  SecretResult<> remove(const SecretKey& key) override {
-    const auto allowed = consult_hook(Operation::Remove, key);
-    if (allowed) entries_.lock()->erase(key.entry_name());
-    return allowed;
-  }
-
   [[nodiscard]] Entries entries() { return *entries_.lock(); }
 
   void before_each(Hook hook) { *hook_.lock() = std::move(hook); }
@@ -55,6 +35,26 @@ class MemorySecretStore final : public SecretStore {
   void refuse_nothing() { before_each(nullptr); }
 
  private:
+  SecretResult<std::optional<SecretText>> read_entry(const SecretKey& key) override {
+    if (const auto allowed = consult_hook(Operation::Get, key); !allowed) return fail(allowed);
+    const auto entries = entries_.lock();
+    const auto entry = entries->find(key.entry_name());
+    if (entry == entries->end()) return std::nullopt;
+    return SecretText(entry->second);
+  }
+
+  SecretResult<> write_entry(const SecretKey& key, std::string_view value) override {
+    const auto allowed = consult_hook(Operation::Set, key);
+    if (allowed) entries_.lock()->insert_or_assign(key.entry_name(), value);
+    return allowed;
+  }
+
+  SecretResult<> remove_entry(const SecretKey& key) override {
+    const auto allowed = consult_hook(Operation::Remove, key);
+    if (allowed) entries_.lock()->erase(key.entry_name());
+    return allowed;
+  }
+
   SecretResult<> consult_hook(Operation operation, const SecretKey& key) {
     const Hook hook = *hook_.lock();
     return hook ? hook(operation, key) : SecretResult<>();

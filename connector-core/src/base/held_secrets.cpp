@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "base/guarded.hpp"
@@ -85,9 +85,7 @@ struct Registry {
   /// Built anew at each change, and shared with the readers, which never wait for a change.
   std::shared_ptr<const RunIndex> index;
 
-  void changed() {
-    index = secrets.empty() ? nullptr : std::make_shared<const RunIndex>(secrets);
-  }
+  void changed() { index = secrets.empty() ? nullptr : std::make_shared<const RunIndex>(secrets); }
 };
 
 Guarded<Registry>& registry() {
@@ -97,24 +95,55 @@ Guarded<Registry>& registry() {
 
 std::shared_ptr<const RunIndex> current_index() { return registry().lock()->index; }
 
-/// Calls `found` with each span of the text that shows a run of the index.
-void scan(std::string_view text, const RunIndex& index, auto found) {
+/// Reads the letters and digits of the text's parts in turn, as one text, and calls `found` with
+/// each span of the text that shows a run of the index.
+void scan(std::string_view text, std::span<const TextPiece> parts, const RunIndex& index,
+          auto found) {
   std::array<std::size_t, held_secret_run> offsets{};
   std::uint64_t packed = 0;
   std::size_t letters = 0;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (!is_ascii_alphanumeric(text[at])) continue;
-    packed = shifted_in(packed, text[at]);
-    offsets[letters % held_secret_run] = at;
-    ++letters;
-    const auto report = [&](std::size_t length) {
-      if (letters >= length && index.contains(newest(packed, length))) {
-        found(TextSpan{offsets[(letters - length) % held_secret_run], at + 1});
-      }
-    };
-    report(held_secret_run);
-    for (const std::size_t length : index.short_lengths()) report(length);
+  for (const TextPiece& part : parts) {
+    const std::size_t first = static_cast<std::size_t>(part.bytes.data() - text.data());
+    for (std::size_t at = first; at < first + part.bytes.size(); ++at) {
+      if (!is_ascii_alphanumeric(text[at])) continue;
+      packed = shifted_in(packed, text[at]);
+      offsets[letters % held_secret_run] = at;
+      ++letters;
+      const auto report = [&](std::size_t length) {
+        if (letters >= length && index.contains(newest(packed, length))) {
+          found(TextSpan{offsets[(letters - length) % held_secret_run], at + 1});
+        }
+      };
+      report(held_secret_run);
+      for (const std::size_t length : index.short_lengths()) report(length);
+    }
   }
+}
+
+/// The spans of both readings, in order.
+std::vector<TextSpan> find_runs(std::string_view text, const RunIndex& index) {
+  std::vector<TextSpan> spans;
+  const auto add = [&](TextSpan span) { spans.push_back(span); };
+  const std::array whole{TextPiece{text}};
+  scan(text, whole, index, add);
+  // An escape sequence shows none of its letters and digits on a screen, where the secret's on
+  // either side of it read as one.
+  if (text.contains('\x1b')) {
+    std::vector<TextPiece> shown = split_at_control_chars(text, EscapeSequence::Whole);
+    std::erase_if(shown, &TextPiece::is_control);
+    scan(text, shown, index, add);
+    std::ranges::sort(spans, {}, &TextSpan::first);
+  }
+  // Runs that overlap grow into one span, so that a long copy is one span.
+  std::vector<TextSpan> merged;
+  for (const TextSpan& span : spans) {
+    if (!merged.empty() && span.first < merged.back().last) {
+      merged.back().last = std::max(merged.back().last, span.last);
+    } else {
+      merged.push_back(span);
+    }
+  }
+  return merged;
 }
 
 std::atomic<std::uint64_t> scoped_names{0};
@@ -151,18 +180,8 @@ HeldSecret::~HeldSecret() {
 }
 
 std::vector<TextSpan> find_held_secrets(std::string_view text) {
-  std::vector<TextSpan> spans;
-  if (const auto index = current_index()) {
-    scan(text, *index, [&](TextSpan span) {
-      // Runs that overlap the one before grow it, so that a long copy is one span.
-      if (!spans.empty() && span.first < spans.back().last) {
-        spans.back().last = std::max(spans.back().last, span.last);
-      } else {
-        spans.push_back(span);
-      }
-    });
-  }
-  return spans;
+  const auto index = current_index();
+  return index ? find_runs(text, *index) : std::vector<TextSpan>();
 }
 
 bool shows_held_secret(std::string_view text) { return !find_held_secrets(text).empty(); }
@@ -179,15 +198,16 @@ std::string mask_held_secrets(std::string_view text) {
   return masked.append(text.substr(copied));
 }
 
-Json mask_held_secrets(Json value) {
+Json mask_held_secrets_in(Json value) {
   if (const auto text = json_text(&value)) {
     if (shows_held_secret(*text)) value = std::string_view(mask_held_secrets(*text));
   } else if (JsonArray* array = value.if_array()) {
-    for (Json& element : *array) element = mask_held_secrets(std::move(element));
+    for (Json& element : *array) element = mask_held_secrets_in(std::move(element));
   } else if (JsonObject* object = value.if_object()) {
     JsonObject masked;
     for (auto& member : *object) {
-      masked.emplace(mask_held_secrets(member.key()), mask_held_secrets(std::move(member.value())));
+      masked.emplace(mask_held_secrets(member.key()),
+                     mask_held_secrets_in(std::move(member.value())));
     }
     *object = std::move(masked);
   }

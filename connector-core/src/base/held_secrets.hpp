@@ -46,14 +46,15 @@ struct TextSpan {
   bool operator==(const TextSpan&) const = default;
 };
 
-/// Where the text shows a held secret, in order: each span runs from the first to the last
-/// character of a run of `held_secret_run` letters and digits that a held secret has side by side,
-/// read in the text's letters and digits alone. Spans may overlap.
+/// Where the text shows a held secret, in order and apart: each span runs from the first to the
+/// last character of a run of `held_secret_run` letters and digits that a held secret has side by
+/// side, in any case, read in the text's letters and digits alone, and again without its escape
+/// sequences, whose letters and digits a screen does not show.
 [[nodiscard]] std::vector<TextSpan> find_held_secrets(std::string_view text);
 [[nodiscard]] bool shows_held_secret(std::string_view text);
 /// The text with "[REDACTED]" in place of each run of spans that `find_held_secrets` gives.
 [[nodiscard]] std::string mask_held_secrets(std::string_view text);
 /// Masks every text at any depth, keys as well as values.
-[[nodiscard]] Json mask_held_secrets(Json value);
+[[nodiscard]] Json mask_held_secrets_in(Json value);
 
 }  // namespace brisal_connector_core

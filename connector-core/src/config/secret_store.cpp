@@ -6,6 +6,34 @@ namespace brisal_connector_core {
 
 SecretResult<> SecretStore::prepare_entries(const std::vector<SecretKey>&, bool) { return {}; }
 
+SecretResult<std::optional<SecretText>> SecretStore::get(const SecretKey& key) {
+  auto value = read_entry(key);
+  if (value) hold(key, *value ? std::optional(value->value().view()) : std::nullopt);
+  return value;
+}
+
+SecretResult<> SecretStore::set(const SecretKey& key, std::string_view value) {
+  // Held before it is written, since a write that fails may have got half-way.
+  hold(key, value);
+  return write_entry(key, value);
+}
+
+SecretResult<> SecretStore::remove(const SecretKey& key) {
+  auto removed = remove_entry(key);
+  if (removed) hold(key, std::nullopt);
+  return removed;
+}
+
+void SecretStore::hold(const SecretKey& key, std::optional<std::string_view> value) {
+  if (!key.is_secret_itself()) return;
+  auto held = held_.lock();
+  if (value) {
+    held->insert_or_assign(key.entry_name(), HeldSecret(*value));
+  } else if (const auto found = held->find(key.entry_name()); found != held->end()) {
+    held->erase(found);
+  }
+}
+
 SecretResult<> SecretStore::set_many(const std::vector<SecretItem>& items) {
   std::vector<std::optional<SecretText>> old_values;
   for (const SecretItem& item : items) {
@@ -37,15 +65,15 @@ SecretResult<> SecretStore::delete_many(const std::vector<SecretKey>& keys) {
   return outcome;
 }
 
-SecretResult<std::optional<SecretText>> SystemSecretStore::get(const SecretKey& key) {
+SecretResult<std::optional<SecretText>> SystemSecretStore::read_entry(const SecretKey& key) {
   return read_credential({service_, key.entry_name()});
 }
 
-SecretResult<> SystemSecretStore::set(const SecretKey& key, std::string_view value) {
+SecretResult<> SystemSecretStore::write_entry(const SecretKey& key, std::string_view value) {
   return write_credential({service_, key.entry_name()}, value);
 }
 
-SecretResult<> SystemSecretStore::remove(const SecretKey& key) {
+SecretResult<> SystemSecretStore::remove_entry(const SecretKey& key) {
   return delete_credential({service_, key.entry_name()});
 }
 

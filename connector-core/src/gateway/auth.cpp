@@ -1,5 +1,7 @@
 #include "gateway/auth.hpp"
 
+#include <algorithm>
+
 #include "base/text.hpp"
 
 namespace brisal_connector_core {
@@ -23,24 +25,40 @@ std::optional<std::string_view> bearer_token(const HttpHeaders& headers) {
 void Authenticator::set_auth_entries(std::vector<AuthEntry> entries) {
   entries_ = std::move(entries);
   sealing_keys_.clear();
+  held_keys_.clear();
   for (const AuthEntry& entry : entries_) {
     const auto keys = sealing_keys_of(entry);
     sealing_keys_.insert(sealing_keys_.end(), keys.begin(), keys.end());
+    if (!entry.e2e) continue;
+    held_keys_.emplace_back(entry.e2e->psk);
+    if (entry.e2e->previous) held_keys_.emplace_back(*entry.e2e->previous);
   }
+  std::erase_if(held_tokens_, [this](const auto& held) {
+    return std::ranges::none_of(entries_, [&](const AuthEntry& entry) {
+      return entry.current == held.first || entry.previous == held.first;
+    });
+  });
+}
+
+void Authenticator::hold_token(std::string_view token) {
+  held_tokens_.try_emplace(sha256_hex(token), token);
 }
 
 GatewayResult<AuthContext> Authenticator::authenticate_request(const HttpHeaders& headers) {
   const auto now_unix = clock_.now_unix();
   const auto token = bearer_token(headers);
-  const AuthEntry* entry = token ? find_entry(*token, now_unix) : nullptr;
+  const std::string digest = token ? sha256_hex(*token) : "";
+  const AuthEntry* entry = token ? find_entry(digest, now_unix) : nullptr;
   if (!entry) return fail(refuse());
+  // A token that the site presents is held from then on, also one made before this start.
+  // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only a token finds an entry.
+  held_tokens_.try_emplace(digest, *token);
   return AuthContext{.e2e_keys = e2e_keys_for_site(*entry, now_unix),
                      .site_id = entry->site_id,
                      .e2e_required = entry->e2e.has_value()};
 }
 
-const AuthEntry* Authenticator::find_entry(std::string_view token, std::int64_t now_unix) const {
-  const std::string digest = sha256_hex(token);
+const AuthEntry* Authenticator::find_entry(std::string_view digest, std::int64_t now_unix) const {
   const AuthEntry* match = nullptr;
   // Every digest is compared, so that the time taken does not tell which one matched.
   for (const AuthEntry& entry : entries_) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 
 #include "base/clock.hpp"
 #include "base/crypto.hpp"
+#include "base/held_secrets.hpp"
 #include "e2e/auth_record.hpp"
 #include "gateway/error.hpp"
 #include "http/headers.hpp"
@@ -28,7 +30,10 @@ class Authenticator {
  public:
   explicit Authenticator(const Clock& clock) : clock_(clock) {}
 
+  /// Holds the entries' keys, and forgets the gateway tokens that no entry accepts any more.
   void set_auth_entries(std::vector<AuthEntry> entries);
+  /// Holds a gateway token that has just been made, until no entry accepts it.
+  void hold_token(std::string_view token);
   /// Every key that the entries hold, for the replay cache to tell their request ids apart.
   [[nodiscard]] const std::vector<SealingKey>& sealing_keys() const { return sealing_keys_; }
 
@@ -37,12 +42,15 @@ class Authenticator {
   void record_auth_failure();
 
  private:
-  [[nodiscard]] const AuthEntry* find_entry(std::string_view token, std::int64_t now_unix) const;
+  [[nodiscard]] const AuthEntry* find_entry(std::string_view digest, std::int64_t now_unix) const;
   [[nodiscard]] GatewayError refuse();
 
   const Clock& clock_;
   std::vector<AuthEntry> entries_;
   std::vector<SealingKey> sealing_keys_;
+  /// The entries' keys, and the tokens that have been made or presented, by their digests.
+  std::vector<HeldSecret> held_keys_;
+  std::map<std::string, HeldSecret, std::less<>> held_tokens_;
   std::deque<Instant> failures_;
   std::optional<Instant> blocked_until_;
 };

@@ -37,6 +37,7 @@ class Pairing {
   std::optional<TunnelConfig> own_tunnel_;
   ClaimedSite claimed_;
   GatewayAuthRecord record_;
+  SecretText gateway_token_;
 };
 
 Task<PairingResult<PairingOutcome>> Pairing::run() {
@@ -90,6 +91,7 @@ Task<PairingResult<>> Pairing::claim() {
   if (!claimed) co_return fail(claimed);
 
   claimed_ = std::move(*claimed);
+  gateway_token_ = offer.gateway_token;
   claimed_.site.paired_at = runtime_.options.clock->now_unix();
   record_ = {.current = sha256_hex(offer.gateway_token), .pairing_id = new_uuid()};
   if (claimed_.site.e2e) record_ = attach_e2e_key(std::move(record_), e2e_key);
@@ -151,7 +153,9 @@ Task<PairingResult<>> Pairing::provision(const ProvisioningOrder& order) {
 
 Task<PairingResult<PairingOutcome>> Pairing::connect() {
   const SiteConfig& site = claimed_.site;
-  std::ignore = co_await runtime_.credentials.reload_gateway_auth();
+  if (co_await runtime_.credentials.reload_gateway_auth()) {
+    runtime_.gateway.auth.hold_token(gateway_token_);
+  }
   co_await runtime_.endpoint.open();
   if (runtime_.config->tunnel) co_await runtime_.endpoint.retry_endpoint_verification();
 

@@ -1,5 +1,8 @@
 #include "runtime/token_rotation.hpp"
 
+#include <array>
+
+#include "base/held_secrets.hpp"
 #include "base/log.hpp"
 #include "runtime/runtime.hpp"
 
@@ -45,8 +48,11 @@ Task<SiteResult<>> TokenRotation::rotate(const SiteConfig& site, GatewayAuthReco
   if (!access) co_return fail(access);
   const SecretText gateway_token = new_gateway_token();
   const SecretText e2e_key = encode_e2e_key(random_bytes<KeyBytes>());
+  // Held from the moment they are made or come in, since an answer of the site may stir them in.
+  const std::array held{HeldSecret(gateway_token), HeldSecret(e2e_key)};
   auto connector_token = co_await request_rotation(*access, gateway_token, e2e_key);
   if (!connector_token) co_return fail(connector_token);
+  const HeldSecret held_connector_token(*connector_token);
 
   // A site that never committed the last rotation still lives on the set before it.
   if (record.previous != digest_in_use) {
@@ -56,7 +62,9 @@ Task<SiteResult<>> TokenRotation::rotate(const SiteConfig& site, GatewayAuthReco
   record.current = sha256_hex(gateway_token);
   if (record.e2e) record.e2e->psk = e2e_key;
   set_grace(record, open_grace);
-  co_return co_await install(site, std::move(record), std::move(*connector_token));
+  auto installed = co_await install(site, std::move(record), std::move(*connector_token));
+  if (installed) runtime_.gateway.auth.hold_token(gateway_token);
+  co_return installed;
 }
 
 Task<SiteResult<>> TokenRotation::install(const SiteConfig& site, GatewayAuthRecord record,

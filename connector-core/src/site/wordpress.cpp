@@ -84,6 +84,19 @@ BOOST_DESCRIBE_STRUCT(PairResponse, (),
                        provisioning))
 
 /// As much of a pair reply as it takes to undo the pairing.
+/// What a pair reply hands over, read apart from the rest of it, so that it is held before anything
+/// of the reply is judged or shown.
+struct HandedGrant {
+  std::optional<SecretText> ticket;
+};
+BOOST_DESCRIBE_STRUCT(HandedGrant, (), (ticket))
+
+struct HandedOver {
+  std::optional<SecretText> connector_token;
+  std::optional<HandedGrant> provisioning;
+};
+BOOST_DESCRIBE_STRUCT(HandedOver, (), (connector_token, provisioning))
+
 struct WayOut {
   SecretText connector_token;
   std::string unpair_url;
@@ -367,7 +380,12 @@ Task<PairingResult<ClaimedSite>> claim_site(const PairingRequest& request,
       check_route(site.text(), *rest_base + std::string(api_namespace) + "/pair", policy.dev_mode);
   if (!route) co_return fail(route);
 
-  // What the site answers never shows the code that it was sent, in either form.
+  // Nothing that the site answers shows the code that it was sent, or what the two sides hand
+  // each other, whatever it stirs into them.
+  std::vector<HeldSecret> held;
+  held.emplace_back(request.code);
+  held.emplace_back(offer.gateway_token);
+  held.emplace_back(offer.e2e_key);
   const SecretText written_code = written_pairing_code(request.code);
   const std::array<std::string_view, 2> code_forms{request.code.view(), written_code.view()};
   const auto body = co_await post(*route, write_pair_request(request, offer), {}, code_forms);
@@ -376,9 +394,16 @@ Task<PairingResult<ClaimedSite>> claim_site(const PairingRequest& request,
   }
   if (!body) co_return fail(body);
 
+  if (const auto handed = decode_json<HandedOver>(*body)) {
+    if (handed->connector_token) held.emplace_back(*handed->connector_token);
+    if (handed->provisioning && handed->provisioning->ticket) {
+      held.emplace_back(*handed->provisioning->ticket);
+    }
+  }
   auto claimed = accept_pair_response(*body, site, *rest_base, offer.custom_endpoint.has_value(),
                                       policy, code_forms);
   if (!claimed) co_await withdraw(*body, site, offer.connector_id, policy.dev_mode);
+  if (claimed) claimed->held = std::move(held);
   co_return claimed;
 }
 

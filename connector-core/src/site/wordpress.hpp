@@ -8,6 +8,7 @@
 
 #include "base/clock.hpp"
 #include "base/crypto.hpp"
+#include "base/held_secrets.hpp"
 #include "base/record.hpp"
 #include "base/task.hpp"
 #include "config/site_config.hpp"
@@ -55,6 +56,8 @@ struct ClaimedSite {
   SecretText connector_token;
   /// In cloud mode.
   std::optional<ProvisioningOrder> provisioning;
+  /// The code, and what the two sides handed each other, for as long as the pairing goes on.
+  std::vector<HeldSecret> held;
 };
 
 /// Finds the site's API, redeems the code once, and checks the reply against the policy. When the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "base/held_secrets.hpp"
 #include "base/log.hpp"
 #include "commands/command.hpp"
 
@@ -45,7 +46,9 @@ Answer binding::bad_argument(const Command& command, std::string_view key, const
 }
 
 Task<> dispatch(Application& app, Invocation invocation) {
-  invocation.answer(co_await run_command(app, invocation));
+  const Answer answer = co_await run_command(app, invocation);
+  invocation.answer(answer ? Answer(mask_held_secrets_in(*answer))
+                           : Answer(std::unexpect, mask_held_secrets_in(answer.error())));
 }
 
 }  // namespace brisal_ai_connector

@@ -17,11 +17,11 @@ Result<Ending, std::string> NativeShell::run(const WindowOptions& options) {
   return ending_;
 }
 
-void NativeShell::emit(std::string_view event, const Json& payload) {
+void NativeShell::send_event(std::string_view event, const Json& payload) {
   channel_.emit(event, payload);
 }
 
-void NativeShell::emit_or_hold(std::string_view event, const Json& payload) {
+void NativeShell::send_or_hold_event(std::string_view event, const Json& payload) {
   channel_.emit_or_hold(event, payload);
 }
 

@@ -23,8 +23,6 @@ class NativeShell final : public Shell, private WindowEvents {
   /// On the main thread, until the application ends the program.
   Result<Ending, std::string> run(const WindowOptions& options);
 
-  void emit(std::string_view event, const Json& payload) override;
-  void emit_or_hold(std::string_view event, const Json& payload) override;
   void show_window() override;
   void show_tray(std::vector<TrayEntry> menu) override;
   void set_tray_text(TrayMenuId item, std::string text) override;
@@ -36,6 +34,8 @@ class NativeShell final : public Shell, private WindowEvents {
   void restart() override { end(Ending::Restart); }
 
  private:
+  void send_event(std::string_view event, const Json& payload) override;
+  void send_or_hold_event(std::string_view event, const Json& payload) override;
   void on_page_message(SecretText message) override;
   void on_page_replaced() override;
   void on_tray_item(TrayMenuId item) override;

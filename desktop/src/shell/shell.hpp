@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "base/held_secrets.hpp"
 #include "base/json.hpp"
 #include "base/result.hpp"
 #include "base/secret.hpp"
@@ -85,10 +86,14 @@ class Shell {
  public:
   virtual ~Shell() = default;
 
-  /// Sends an event to the page, if it listens.
-  virtual void emit(std::string_view event, const Json& payload) = 0;
+  /// Sends an event to the page, if it listens. Like every answer, it shows no held secret.
+  void emit(std::string_view event, const Json& payload) {
+    send_event(event, mask_held_secrets_in(payload));
+  }
   /// As `emit`, but while the page does not listen yet, the latest such event waits for it.
-  virtual void emit_or_hold(std::string_view event, const Json& payload) { emit(event, payload); }
+  void emit_or_hold(std::string_view event, const Json& payload) {
+    send_or_hold_event(event, mask_held_secrets_in(payload));
+  }
 
   /// Shows the window, restores it and gives it the focus.
   virtual void show_window() = 0;
@@ -108,6 +113,12 @@ class Shell {
   virtual void exit() = 0;
   /// Ends the program and starts it anew.
   virtual void restart() = 0;
+
+ protected:
+  virtual void send_event(std::string_view event, const Json& payload) = 0;
+  virtual void send_or_hold_event(std::string_view event, const Json& payload) {
+    send_event(event, payload);
+  }
 };
 
 }  // namespace brisal_ai_connector

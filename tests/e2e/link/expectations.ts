@@ -16,6 +16,21 @@ export async function expectChatWorks({ ollama }: Testbed, gateway: GatewayClien
   expect(reply.json.message?.content).toBe(ollama.answer);
 }
 
+const lettersOf = (text: string) => text.replace(/[^A-Za-z0-9]/g, '').toLowerCase();
+
+/** No place shows eight of the secret's letters and digits side by side, whatever stands between. */
+export function expectNoRunOf(secret: string, places: Record<string, string>): void {
+  const letters = lettersOf(secret);
+  for (const [place, content] of Object.entries(places)) {
+    const shown = lettersOf(content);
+    const runs = Array.from({ length: letters.length - 7 }, (_, at) => letters.slice(at, at + 8));
+    expect(
+      runs.filter((run) => shown.includes(run)),
+      place,
+    ).toEqual([]);
+  }
+}
+
 /** Asks on loopback, since the public name may be refused before the token is even looked at. */
 export async function expectShutOut({ connector }: Testbed, gateway: GatewayClient): Promise<void> {
   expect((await connector.gateway(gateway.credentials).chat()).errorCode).toBe('unauthorized');

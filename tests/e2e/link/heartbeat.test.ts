@@ -5,7 +5,7 @@ import { sha256Hex } from '../../peers/sealing.ts';
 import { siteRoutes } from '../../peers/site.ts';
 import { ImageSetup, installModel } from '../harness/image-setup.ts';
 import { forThisTest, startPairedTestbed, startTestbed, waitFor } from '../harness/index.ts';
-import { expectChatWorks } from './expectations.ts';
+import { expectChatWorks, expectNoRunOf } from './expectations.ts';
 
 test('the site hears of each change without waiting for the next heartbeat', async () => {
   const { connector, ollama, site } = await startPairedTestbed({
@@ -80,6 +80,24 @@ test('the link outlasts an outage, and a web server that strips the token', asyn
   const { site: back } = await bed.status((status) => status.site?.link === 'connected');
   expect(back).toMatchObject({ last_error: null, next_retry_in_secs: null });
   await expectChatWorks(bed, bed.gateway);
+});
+
+test('a heartbeat refusal that cuts the connector token by zero-width spaces shows none of it', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, home, site } = bed;
+  const token = site.link!.secrets.connector_token;
+  const cut = token.match(/.{1,3}/g)!.join('\u200b');
+  site.script(siteRoutes.heartbeat, (response) =>
+    sendJson(
+      response,
+      { error: { code: `denied_${cut}`, message: `Token ${cut} abgelehnt` } },
+      403,
+    ),
+  );
+  await connector.command('check_connection');
+  const { site: refused } = await bed.status((status) => status.site?.last_error);
+  await waitFor(() => home.logLines('heartbeat failed').length);
+  expectNoRunOf(token, { status: JSON.stringify(refused), log: home.log });
 });
 
 test('the site sets the pace, within bounds', async () => {

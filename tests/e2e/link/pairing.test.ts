@@ -16,7 +16,7 @@ import {
   waitFor,
   type Testbed,
 } from '../harness/index.ts';
-import { cleanedUp, expectChatWorks, expectNothingKept } from './expectations.ts';
+import { cleanedUp, expectChatWorks, expectNoRunOf, expectNothingKept } from './expectations.ts';
 
 const refusedWith = (code: string) => ({ error: { code } });
 
@@ -306,6 +306,30 @@ test.for(echoes)('a refusal that echoes $what shows none of it', async (echo) =>
     const shown = hidden.filter((secret) => content.toUpperCase().includes(secret.toUpperCase()));
     expect(shown, place).toEqual([]);
   }
+  await expectNothingKept(bed);
+});
+
+test('a refusal that writes the code it was sent with a zero-width space inside shows none of it', async () => {
+  const bed = await startTestbed();
+  let code = '';
+  bed.site.script(siteRoutes.pair, (response, request) => {
+    ({ code } = JSON.parse(request.body) as { code: string });
+    const hidden = `${code.slice(0, 4)}\u200b${code.slice(4)}`;
+    sendJson(
+      response,
+      { error: { code: 'expired', message: `Der Code ${hidden} ist abgelaufen.` } },
+      403,
+    );
+  });
+
+  const refused = await refusal<{ code: string; message: string }>(bed.pair());
+  expect(refused).toMatchObject({
+    code: 'expired',
+    message: 'Der Code [REDACTED] ist abgelaufen.',
+  });
+  await waitFor(() => bed.home.logLines('pairing failed').length);
+  const status = JSON.stringify(await bed.status());
+  expectNoRunOf(code, { refused: JSON.stringify(refused), status, log: bed.home.log });
   await expectNothingKept(bed);
 });
 

@@ -35,7 +35,7 @@ struct FakeAutostart final : Autostart {
 };
 
 struct RecordingShell final : Shell {
-  void emit(std::string_view event, const Json& payload) override {
+  void send_event(std::string_view event, const Json& payload) override {
     events[std::string(event)].push_back(write_json(payload));
   }
   void show_window() override { ++times_shown; }

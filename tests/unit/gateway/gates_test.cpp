@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include "base/held_secrets.hpp"
+#include "base/text.hpp"
 #include "e2e/envelope.hpp"
 #include "gateway/auth.hpp"
 #include "gateway/rate_limiter.hpp"
@@ -64,6 +66,32 @@ TEST_F(Authentication, NamesEverySitesKeysForTheReplayCache) {
                                                         SealingKey{e2e_key_id(previous), 100}));
   auth.set_auth_entries({});
   EXPECT_TRUE(auth.sealing_keys().empty());
+}
+
+TEST_F(Authentication, HoldsTheTokensAndKeysThatItAcceptsUntilNoEntryHasThem) {
+  const std::string other = "bac_gt_" + std::string(20, 'b') + "Ri31p5rWQ1UnwdMVLpMz5qM";
+  const std::string made = "bac_gt_" + std::string(20, 'c') + "Hx72kLq0PzWt4NvB8mYd3sE";
+  const auto key = random_bytes<KeyBytes>();
+  std::string key_text(encode_e2e_key(key));
+  std::erase_if(key_text, [](char c) { return !is_ascii_alphanumeric(c); });
+  key_text = key_text.substr(key_text.size() - 8);
+  EXPECT_FALSE(present("Bearer " + other));
+  auth.set_auth_entries({{attach_e2e_key({.current = sha256_hex(token)}, key)},
+                         {{.current = sha256_hex(made),
+                           .previous = sha256_hex(other),
+                           .previous_until = clock.now_unix()}}});
+  auth.hold_token(made);
+  // A stranger's token is not held, nor one before it is presented.
+  EXPECT_EQ(mask_held_secrets("Ri31p5rW Hx72kLq0 " + key_text), "Ri31p5rW [REDACTED] [REDACTED]");
+  ASSERT_TRUE(present("Bearer " + other));
+  EXPECT_EQ(mask_held_secrets("Ri31p5rW"), "[REDACTED]");
+
+  // Rotated away, the previous token goes; unpaired, all go.
+  auth.set_auth_entries(
+      {{attach_e2e_key({.current = sha256_hex(token)}, key)}, {{.current = sha256_hex(made)}}});
+  EXPECT_EQ(mask_held_secrets("Ri31p5rW Hx72kLq0"), "Ri31p5rW [REDACTED]");
+  auth.set_auth_entries({});
+  EXPECT_EQ(mask_held_secrets("Hx72kLq0 " + key_text), "Hx72kLq0 " + key_text);
 }
 
 TEST_F(Authentication, TwentyFailuresInAMinuteLockOutAllButTheSite) {

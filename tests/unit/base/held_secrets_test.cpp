@@ -1,0 +1,58 @@
+#include "base/held_secrets.hpp"
+
+#include <gtest/gtest.h>
+
+namespace brisal_connector_core {
+namespace {
+
+constexpr std::string_view token = "bac_ct_Ri31p5rWQ1UnwdMVLpMz5qMeyTUv";
+
+TEST(HeldSecrets, MasksEveryRunOfEightOfTheirLettersAndDigitsWhateverStandsBetween) {
+  const HeldSecret held(token);
+  const HeldSecret code("ABC7K92P");
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"id Ri31p5rW", "id [REDACTED]"},
+      {"x\u0001eyJRi3\u00021p5rWQ1UnwdMVLpMz5qMeyTUv", "x\u0001eyJ[REDACTED]"},
+      {"Bearer\tRI31\u200bP5RW q1un-wdmv", "Bearer\t[REDACTED]"},
+      {"Code ABC7\u00adK92P.", "Code [REDACTED]."},
+      // A screen shows neither the escape sequence nor its letters and digits.
+      {"Ri31\x1b[38;5;208mp5rW", "[REDACTED]"},
+      {"Ri31\x1b]0;1\ap5rW", "[REDACTED]"},
+      // Seven side by side, or eight with another letter among them, are no run of the secret.
+      {"Ri31p5r", "Ri31p5r"},
+      {"Ri31xp5rW", "Ri31xp5rW"},
+      {"ABC7K92Q abc7 k92", "ABC7K92Q abc7 k92"},
+  };
+  for (const auto& [text, masked] : cases) {
+    EXPECT_EQ(mask_held_secrets(text), masked) << text;
+    EXPECT_EQ(shows_held_secret(text), text != masked) << text;
+  }
+}
+
+TEST(HeldSecrets, FindsAShortOneOnlyWholeAndForgetsEachWhenItGoes) {
+  std::optional<HeldSecret> short_one(std::in_place, "k9-Z");
+  EXPECT_EQ(mask_held_secrets("a k 9 z b k9y"), "a [REDACTED] b k9y");
+  hold_secret("tunnel", token);
+  hold_secret("tunnel", "another-secret-value");
+  EXPECT_EQ(mask_held_secrets(token), token) << "replaced under its name";
+  EXPECT_EQ(mask_held_secrets("another secret"), "[REDACTED]");
+  forget_secret("tunnel");
+  short_one.reset();
+  EXPECT_EQ(mask_held_secrets("another secret k9z"), "another secret k9z");
+
+  const HeldSecret twice(token);
+  {
+    const HeldSecret again(token);
+  }
+  EXPECT_EQ(mask_held_secrets(token), "[REDACTED]") << "held while one holder is left";
+}
+
+TEST(HeldSecrets, MasksTheKeysAndValuesOfAnAnswer) {
+  const HeldSecret held(token);
+  const Json answer = mask_held_secrets_in(
+      *parse_json(R"({"Ri31p5rWQ1":[1,"x Ri31-p5rW"],"ok":{"n":"MeyTUv"}})"));
+  EXPECT_EQ(write_json(answer), R"({"[REDACTED]":[1,"x [REDACTED]"],"ok":{"n":"MeyTUv"}})");
+}
+
+}  // namespace
+}  // namespace brisal_connector_core

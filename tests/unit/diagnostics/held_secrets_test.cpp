@@ -1,0 +1,320 @@
+// The connector's own secrets, held while random texts hide runs of their letters and digits with
+// anything at all between them, sent through every way that a text leaves the program: the log, an
+// excerpt of a site's answer, a site's kept name, the configuration's save and the diagnostics
+// export. This room's tests link them all.
+#include "base/held_secrets.hpp"
+
+#include <gtest/gtest.h>
+#include <re2/re2.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/event_loop.hpp"
+#include "base/log.hpp"
+#include "base/redact.hpp"
+#include "base/text.hpp"
+#include "config/config_file.hpp"
+#include "diagnostics/report.hpp"
+#include "site/wordpress.hpp"
+#include "support/scripted_server.hpp"
+#include "support/temp_folder.hpp"
+
+namespace brisal_connector_core {
+namespace {
+
+constexpr std::string_view base64url =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+constexpr std::string_view base64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+constexpr std::string_view alphanumeric =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+constexpr std::string_view code_chars = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
+
+class Draw {
+ public:
+  explicit Draw(std::uint64_t seed) : engine_(seed) {}
+
+  std::size_t below(std::size_t bound) {
+    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(engine_);
+  }
+  std::size_t between(std::size_t least, std::size_t most) {
+    return least + below(most - least + 1);
+  }
+  bool chance(std::size_t percent) { return below(100) < percent; }
+  template <class Choice>
+  const Choice& one_of(std::span<const Choice> choices) {
+    return choices[below(choices.size())];
+  }
+  std::string chars(std::string_view alphabet, std::size_t count) {
+    std::string drawn;
+    for (std::size_t i = 0; i < count; ++i) drawn += alphabet[below(alphabet.size())];
+    return drawn;
+  }
+
+ private:
+  std::mt19937_64 engine_;
+};
+
+/// Each kind of secret that the connector holds, in the form that it has.
+std::string draw_secret(Draw& draw) {
+  switch (draw.below(8)) {
+    case 0: return "bac_ct_" + draw.chars(base64url, 43);
+    case 1: return "bac_gt_" + draw.chars(base64url, 43);
+    case 2: return "eyJhIjoi" + draw.chars(base64, draw.between(40, 160)) + "==";
+    case 3: return draw.chars(code_chars, 8);
+    case 4: return "tkt_" + draw.chars(base64url, draw.between(16, 64));
+    case 5: return draw.chars(base64, 43) + "=";
+    // A credential that the owner typed, with punctuation between its letters.
+    case 6: return draw.chars(alphanumeric, 6) + "." + draw.chars(alphanumeric, 9) + "/-x";
+    // Too short for a run: it is found only whole.
+    default: return draw.chars(alphanumeric, draw.between(4, 7));
+  }
+}
+
+/// What may stand between two letters or digits of a secret: anything but ASCII letters and
+/// digits, and escape sequences, whose own letters and digits no screen shows.
+std::string draw_noise(Draw& draw) {
+  static const std::vector<std::string> pieces = {
+      // Cut escape sequences, which take the letter after them as their end.
+      "\x1b", "\x1b[", "\x1b[1;",
+      // Whole ones of every form.
+      "\x1b[31m", "\x1b[0m", "\x1b[38;5;208m", "\x1b[2J", "\x1b[K", "\x1b" "7", "\x1b" "8", "\x1b=",
+      "\x1b(B", "\x1bN", "\x1b]0;Titel\a", "\x1b]8;;https://x.test\x1b\\", "\x1bPq#0\x1b\\",
+      "\x1b_x1\x1b\\", "\x1b" "c",
+      // Zero-width characters, direction marks, a soft hyphen, a combining mark.
+      "\u200b", "\u200c", "\u200d", "\u2060", "\ufeff", "\u200e", "\u200f", "\u202a", "\u202e",
+      "\u2066", "\u2069", "\u061c", "\u00ad", "\u0301",
+      // White space and line breaks of every kind.
+      " ", "  ", "\t", "\n", "\r\n", "\r", "\u00a0", "\u1680", "\u2003", "\u200a", "\u202f",
+      "\u3000", "\u2028", "\u2029",
+      // Punctuation, and letters and digits that are not ASCII.
+      "-", "_", ".", ":", "/", ";", ",", "\"", "'", "=", "+", "(", ")", "[", "]", "*", "#", "~",
+      "|", "\\", "@", "!", "?", "<", ">", "&", "%", "\u2013", "\u203a", "ä", "ß", "\u0435",
+      "\u0663", "\uff58", "🍞"};
+  switch (draw.below(4)) {
+    case 0: {
+      // Any C0 control but ESC, which stands above in its sequences, and DEL.
+      const auto c = static_cast<char>(draw.chance(95) ? draw.below(0x20) : 0x7F);
+      return c == '\x1b' ? std::string("\x7f") : std::string(1, c);
+    }
+    // Any C1 control, U+009B among them.
+    case 1: return {static_cast<char>(0xC2), static_cast<char>(0x80 + draw.below(0x20))};
+    default: return pieces[draw.below(pieces.size())];
+  }
+}
+
+std::string letters_of(std::string_view text) {
+  std::string letters;
+  for (const char c : text) {
+    if (is_ascii_alphanumeric(c)) letters += ascii_lower(c);
+  }
+  return letters;
+}
+
+/// A run of the secret's letters and digits, of at least eight or the whole, in any case, with
+/// noise between any two of them.
+std::string hidden_run(Draw& draw, std::string_view secret) {
+  const std::string letters = letters_of(secret);
+  const std::size_t length = letters.size() < held_secret_run
+                                 ? letters.size()
+                                 : draw.between(held_secret_run, letters.size());
+  const std::size_t first = draw.below(letters.size() - length + 1);
+  std::string hidden;
+  for (std::size_t at = first; at < first + length; ++at) {
+    if (at > first && draw.chance(40)) {
+      for (std::size_t piece = draw.between(1, 3); piece > 0; --piece) hidden += draw_noise(draw);
+    }
+    const char c = letters[at];
+    hidden += draw.chance(50) && is_ascii_lower(c) ? static_cast<char>(c - 'a' + 'A') : c;
+  }
+  return hidden;
+}
+
+constexpr std::array<std::string_view, 10> words{
+    "Fehler", "Anfrage", "abgelehnt", "Website", "Bäckerei", "llama3:8b", "v1.2.3", "—", "42",
+    "https://example.org/wp-json/"};
+
+/// Words, runs of other random letters and digits, and noise, around `middle`.
+std::string around(Draw& draw, std::string_view middle) {
+  std::string text;
+  const auto add_some = [&] {
+    for (std::size_t word = draw.below(4); word > 0; --word) {
+      text += draw.chance(30) ? draw.chars(alphanumeric, draw.between(8, 24))
+                              : std::string(words[draw.below(words.size())]);
+      text += draw.chance(70) ? std::string(" ") : draw_noise(draw);
+    }
+  };
+  add_some();
+  text += middle;
+  if (!middle.empty()) text += draw.chance(70) ? std::string(" ") : draw_noise(draw);
+  add_some();
+  return text;
+}
+
+/// The text's letters and digits as a screen shows them: without its whole escape sequences.
+std::string shown_letters_of(std::string_view text) {
+  static const RE2 escape_sequence(
+      R"(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)|[ -/]*[0-OQ-WYZ\\`-~]))");
+  std::string shown(text);
+  RE2::GlobalReplace(&shown, escape_sequence, "");
+  return letters_of(shown);
+}
+
+/// The first run of the secret that the text shows, in either reading, if any.
+std::optional<std::string> shown_run(std::string_view text, std::string_view secret) {
+  const std::string letters = letters_of(secret);
+  const std::size_t length = std::min(letters.size(), held_secret_run);
+  for (const std::string& reading : {letters_of(text), shown_letters_of(text)}) {
+    for (std::size_t at = 0; at + length <= letters.size(); ++at) {
+      if (reading.contains(letters.substr(at, length))) return letters.substr(at, length);
+    }
+  }
+  return std::nullopt;
+}
+
+/// Every text of a JSON value, keys as well.
+void collect_texts(const Json& value, std::vector<std::string>& texts) {
+  if (const auto text = json_text(&value)) texts.emplace_back(*text);
+  if (const JsonArray* array = value.if_array()) {
+    for (const Json& element : *array) collect_texts(element, texts);
+  }
+  if (const JsonObject* object = value.if_object()) {
+    for (const auto& member : *object) {
+      texts.emplace_back(member.key());
+      collect_texts(member.value(), texts);
+    }
+  }
+}
+
+/// Each way out of the program, as it treats one text.
+class WaysOut {
+ public:
+  WaysOut() {
+    set_log_output(LogFilter::standard(), [this](std::string_view line) { line_ = line; });
+  }
+  WaysOut(const WaysOut&) = delete;
+  WaysOut& operator=(const WaysOut&) = delete;
+  ~WaysOut() { set_log_output(*LogFilter::parse("off"), nullptr); }
+
+  /// What leaves by each way, by its name; what the log writes in quotes is read back as well.
+  std::vector<std::pair<std::string_view, std::string>> send(std::string_view text,
+                                                             bool kept_name) {
+    std::vector<std::pair<std::string_view, std::string>> out;
+    out.emplace_back("excerpt", redacted_excerpt(text, 200));
+    log_warn("site", "refused", {{"message", text}});
+    // The time stamp differs from line to line.
+    out.emplace_back("log line", line_.substr(std::min<std::size_t>(line_.size(), 27)));
+    const auto quoted = line_.find(" message=");
+    const auto field = parse_json(trim_ascii(line_.substr(quoted + 9)));
+    out.emplace_back("log field", field && field->is_string() ? *json_text(&*field) : "unread");
+
+    Config config{.connector_id = "c1"};
+    config.sites.push_back({.site_url = "https://a.test/", .site_name = std::string(text)});
+    const auto saved = save_config(folder_ / "config.json", config);
+    out.emplace_back("saved configuration",
+                     saved ? file_content(folder_ / "config.json") : "refused");
+
+    DiagnosticsInput input;
+    input.log_lines = {std::string(text)};
+    input.status.site = {.last_error = std::string(text)};
+    Json report = build_diagnostics_report(input);
+    report.as_object().erase("generated_at");
+    std::vector<std::string> texts;
+    collect_texts(report, texts);
+    for (std::string& each : texts) out.emplace_back("export", std::move(each));
+
+    if (kept_name) out.emplace_back("kept name", claim_with_name(text));
+    return out;
+  }
+
+ private:
+  std::string claim_with_name(std::string_view name) {
+    const JsonObject reply{{"connector_token", "bac_ct_" + std::string(43, 'Q')},
+                           {"heartbeat_url", site_.origin() + "/heartbeat"},
+                           {"rotate_url", site_.origin() + "/rotate"},
+                           {"unpair_url", site_.origin() + "/unpair"},
+                           {"e2e", true},
+                           {"provisioning", JsonObject{{"mode", "none"}}},
+                           {"site", JsonObject{{"name", name}}}};
+    site_.reply(200, R"({"namespaces":["brisal-ai-connector/v1"]})");
+    site_.reply(200, write_json(reply));
+    const auto request = parse_pairing_request(site_.origin() + "/", "ABC7K92P", true);
+    const auto claimed = loop_.run(claim_site(*request, {.connector_id = "c1"}, {{}, {}, true}));
+    return claimed ? claimed->site.site_name : "unpaired: " + claimed.error().code;
+  }
+
+  std::string line_;
+  TempFolder folder_;
+  EventLoop loop_;
+  ScriptedServer site_;
+};
+
+std::uint64_t seed_of_run() {
+  // Another seed can be tried by hand; the tests themselves always take the same texts.
+  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before any thread of the test starts.
+  const char* chosen = std::getenv("BRISAL_HELD_SECRETS_SEED");
+  return chosen ? parse_integer<std::uint64_t>(chosen).value_or(0) : 20261230;
+}
+
+TEST(HeldSecrets, NoWayOutShowsARunOfOneWhateverStandsBetweenItsLetters) {
+  constexpr int samples = 1500;
+  constexpr int max_reported = 10;
+  const std::uint64_t seed = seed_of_run();
+  Draw draw(seed);
+  WaysOut ways_out;
+  int failures = 0;
+  for (int round = 0; round < samples; ++round) {
+    std::vector<std::string> secrets(draw.between(1, 3));
+    std::vector<HeldSecret> held;
+    for (std::string& secret : secrets) {
+      secret = draw_secret(draw);
+      held.emplace_back(secret);
+    }
+    const std::string& hidden = secrets[draw.below(secrets.size())];
+    const std::string text = around(draw, hidden_run(draw, hidden));
+    for (const auto& [way, out] : ways_out.send(text, round % 10 == 0)) {
+      const auto shown = shown_run(out, hidden);
+      if (shown && ++failures <= max_reported) {
+        ADD_FAILURE() << way << " shows " << *shown << " of " << hidden << ", seed " << seed
+                      << ": " << write_json(Json(text)) << " gives " << write_json(Json(out)).substr(0, 400);
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0) << "seed " << seed;
+}
+
+TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
+  constexpr int samples = 500;
+  const std::uint64_t seed = seed_of_run();
+  Draw draw(seed);
+  WaysOut ways_out;
+  int failures = 0;
+  for (int round = 0; round < samples; ++round) {
+    const std::string text = around(draw, draw.chars(alphanumeric, draw.between(8, 40)));
+    const bool kept_name = round % 10 == 0;
+    const auto alone = ways_out.send(text, kept_name);
+    std::vector<std::string> secrets(draw.between(1, 3));
+    for (std::string& secret : secrets) secret = draw_secret(draw);
+    // A short secret may stand in a random text by chance, which then holds it.
+    if (std::ranges::any_of(secrets, [&](const auto& secret) { return shown_run(text, secret).has_value(); })) {
+      continue;
+    }
+    const std::vector<HeldSecret> held(secrets.begin(), secrets.end());
+    const auto beside_secrets = ways_out.send(text, kept_name);
+    for (std::size_t way = 0; way < std::min(alone.size(), beside_secrets.size()); ++way) {
+      if (alone[way] != beside_secrets[way] && ++failures <= 10) {
+        ADD_FAILURE() << alone[way].first << " of " << write_json(Json(text)) << ", seed " << seed
+                      << ", is " << write_json(Json(alone[way].second)).substr(0, 400)
+                      << " alone and " << write_json(Json(beside_secrets[way].second)).substr(0, 400)
+                      << " beside held secrets";
+      }
+    }
+    EXPECT_EQ(alone.size(), beside_secrets.size());
+  }
+  EXPECT_EQ(failures, 0) << "seed " << seed;
+}
+
+}  // namespace
+}  // namespace brisal_connector_core
