@@ -334,16 +334,14 @@ PairingResult<ClaimedSite> accept_pair_response(std::string_view body, const Url
   }
   // NOLINTNEXTLINE(bugprone-unchecked-optional-access): the grant is whole, as above.
   auto& zones = claimed.site.endpoint_zone_suffixes = *grant.endpoint_zone_suffixes;
-  // The zones are kept, and bound the endpoint that the service grants. One that is no host name
-  // is dropped like one outside the allowed domains, so that an odd entry in a site's list keeps
-  // none of the others from pairing.
+  // The zones are kept, and bound the endpoint that the service grants. One that is no host name,
+  // or that looks like a secret as sent or as kept, is dropped like one outside the allowed
+  // domains, so that an odd entry in a site's list keeps none of the others from pairing.
   std::erase_if(zones, [allowed = allowed_endpoint_domains(policy)](const std::string& zone) {
-    return !is_zone_name(zone) || !is_within_domains(zone, allowed);
+    return !is_zone_name(zone) || !is_within_domains(zone, allowed) ||
+           looks_like_secret_once_quoted(zone) || looks_like_secret_once_quoted(normalize_zone(zone));
   });
   if (zones.empty()) return fail(PairingFailure::EndpointZoneNotAllowed);
-  if (std::ranges::any_of(zones, looks_like_secret_once_quoted)) {
-    return fail(PairingFailure::InvalidPairResponse);
-  }
   std::ranges::transform(zones, zones.begin(), normalize_zone);
   return claimed;
 }

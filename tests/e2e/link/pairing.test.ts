@@ -341,6 +341,8 @@ test('a zone that is no host name is dropped, and the good one beside it pairs',
     ...[`*.${zone}`, `_tunnel.${zone}`, `bücher.${zone}`, `${zone}.`, zoneOfLength(254, zone)],
     ...[`x_&!*~$y.${zone}`, `a..${zone}`, `${'a'.repeat(64)}.${zone}`],
     ...['\r\n', ' ', '/', '#', '@', '\u007f', '\u202e'].map((char) => `e${char}u.${zone}`),
+    // Reads as a token as it is sent, though not in the lower case in which it would be kept.
+    `eyJhbGciOiJIUzI1.${zone}`,
   ];
 
   for (const alone of odd) {

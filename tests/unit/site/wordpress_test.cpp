@@ -13,7 +13,7 @@ namespace {
 
 using testing::ElementsAre;
 
-const std::string token = "bac_ct_" + std::string(43, 'A');
+const std::string token = "bac_ct_" + std::string(43, 'K');
 const std::string rest_index = R"({"namespaces":["wp/v2","brisal-ai-connector/v1"]})";
 
 template <class Outcome>
@@ -225,7 +225,10 @@ std::vector<OfferedZone> dropped_zones() {
          {"*." + domain, "_tunnel." + domain, "bücher." + domain, domain + ".", "a.." + domain,
           "x_&!*~$y." + domain, "-a." + domain, std::string(64, 'a') + "." + domain,
           "e\r\nu." + domain, "e u." + domain, "e/u." + domain, "e#u." + domain, "e@u." + domain,
-          "e\x7fu." + domain, "e\u202eu." + domain}) {
+          "e\x7fu." + domain, "e\u202eu." + domain,
+          // Reads as a token as it is sent, and would be kept in lower case; shows eight letters
+          // of the connector token that the same reply hands over.
+          "eyJhbGciOiJIUzI1." + domain, "x" + std::string(8, 'k') + "." + domain}) {
       zones.push_back({odd, ""});
     }
   }
