@@ -50,6 +50,12 @@ export class TunnelPeer {
     else fs.rmSync(path.join(this.folder, condition));
   }
 
+  /** Clients started from now on hold their metrics port there, in place of the address given. */
+  listenOn(address: string): void {
+    fs.mkdirSync(this.folder, { recursive: true });
+    fs.writeFileSync(path.join(this.folder, 'metrics-address'), address);
+  }
+
   /** Ends the running client from outside. */
   kill(): void {
     for (const { pid } of this.processes()) process.kill(pid, 'SIGKILL');

@@ -4,11 +4,14 @@
 // Its environment is cleared, so tests speak to it through its home folder. It adds a line to
 // "launches.jsonl" there, is not ready while "offline" exists, exits at once while "crash" does,
 // and waits to listen while "hold" does. A request for "/exit" ends it too, and one for
-// "/step-aside" lets go of its port, which the real client never does while it runs. When another
-// program has taken its metrics port, it names the port in "taken-ports" and ends. The reports of
-// its sanitizers go there, to "sanitizer-report.PID", since the options that would send them
-// elsewhere are cleared with the rest.
+// "/step-aside" lets go of its port, which the real client never does while it runs. While
+// "metrics-address" names an address, such as 0.0.0.0 or ::1, it only holds its metrics port on
+// that address in place of the one it was given, and answers nobody. When another program has taken
+// its metrics port, it names the port in "taken-ports" and ends. The reports of its sanitizers go
+// there, to "sanitizer-report.PID", since the options that would send them elsewhere are cleared
+// with the rest.
 #include <algorithm>
+#include <boost/asio/ip/tcp.hpp>
 #include <cstdio>
 #include <cstdlib>
 #if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
@@ -61,6 +64,26 @@ void talk(const Launch& launch) {
   std::fflush(stderr);
 }
 
+void note_taken_port(std::uint16_t port) {
+  File::open(in_home("taken-ports"), File::Mode::Append)
+      ->write(std::to_string(port) + "\n")
+      .value();
+}
+
+/// Where a test has named another address, the connector must not ask the listener at all.
+Task<int> hold_port_elsewhere(std::uint16_t port) {
+  namespace asio = boost::asio;
+  const std::string address = read_capped(in_home("metrics-address"), 64).value();
+  try {
+    const asio::ip::tcp::acceptor held(EventLoop::current().io(),
+                                       {asio::ip::make_address(trim(address)), port});
+    co_await sleep_until(never);
+  } catch (const boost::system::system_error&) {
+    note_taken_port(port);
+  }
+  co_return EXIT_FAILURE;
+}
+
 bool stepped_aside = false;
 Condition stepping_aside;
 
@@ -83,13 +106,14 @@ Task<int> run(Launch launch) {
   if (file_info(in_home("crash"))) co_return crash_status;
   talk(launch);
   while (file_info(in_home("hold"))) co_await sleep_for(10ms);
+  if (file_info(in_home("metrics-address"))) {
+    co_return co_await hold_port_elsewhere(launch.metrics_port);
+  }
   {
     // As the real client does, it ends when its port is taken.
     const auto server = HttpServer::listen(launch.metrics_port, answer);
     if (!server) {
-      File::open(in_home("taken-ports"), File::Mode::Append)
-          ->write(std::to_string(launch.metrics_port) + "\n")
-          .value();
+      note_taken_port(launch.metrics_port);
       co_return EXIT_FAILURE;
     }
     while (!stepped_aside) co_await stepping_aside.wait();

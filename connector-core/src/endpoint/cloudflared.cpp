@@ -147,8 +147,10 @@ std::optional<TunnelEvent> classify_cloudflared_line(std::string_view line) {
 TunnelProcess::TunnelProcess(ChildProcess child, std::uint16_t metrics_port)
     : child_(std::move(child)), metrics_port_(metrics_port), http_(build_loopback_client()) {}
 
-Task<std::optional<std::uint32_t>> TunnelProcess::ready_check() {
-  if (!co_await may_ask_the_port()) co_return std::nullopt;
+Task<Result<std::optional<std::uint32_t>, TunnelError>> TunnelProcess::ready_check() {
+  const auto may_ask = co_await may_ask_the_port();
+  if (!may_ask) co_return fail(may_ask);
+  if (!*may_ask) co_return std::nullopt;
   const auto reply = co_await http_.fetch(
       {.url = fmt::format("http://127.0.0.1:{}/ready", metrics_port_), .timeout = ready_timeout},
       max_ready_reply_bytes);
@@ -157,26 +159,34 @@ Task<std::optional<std::uint32_t>> TunnelProcess::ready_check() {
   co_return ready->connections;
 }
 
-Task<bool> TunnelProcess::may_ask_the_port() {
+Task<Result<bool, TunnelError>> TunnelProcess::may_ask_the_port() {
   // The port was free when it was chosen, but another program may have taken it before the client
   // could, and would answer in its place. Once the client listens there, no other program takes the
   // port by chance while it lives, and asking the system costs it a walk through all its sockets.
-  if (listener_is_ours_) co_return true;
-  const auto ask_the_system = [this] { return listens_on_loopback(child_.id(), metrics_port_); };
-  auto ours = co_await offload(ask_the_system);
-  if (ours == false && !foreign_listener_reported_ &&
+  if (client_listener_ == ListeningAddress::Loopback) co_return true;
+  // Nor does the client move its listener. On another address, another program may yet take
+  // 127.0.0.1 at the same port, and would be the one to answer there.
+  if (client_listener_ == ListeningAddress::Other) co_return fail(TunnelListenerElsewhere);
+  const auto ask_the_system = [this] { return listening_address(child_.id(), metrics_port_); };
+  auto seen = co_await offload(ask_the_system);
+  if (seen == ListeningAddress::None && !foreign_listener_reported_ &&
       co_await offload([this] { return accepts_on_loopback(metrics_port_); })) {
     // Asked again, since the client may have begun to listen in the meantime.
-    ours = co_await offload(ask_the_system);
-    if (ours == false) {
+    seen = co_await offload(ask_the_system);
+    if (seen == ListeningAddress::None) {
       foreign_listener_reported_ = true;
       log_warn("tunnel", "metrics port held by another listener",
                {{"reason", "tunnel_listener_not_ours"}, {"port", metrics_port_}});
     }
   }
   // Where the system names no owner, the port is asked, and the system again next time.
-  listener_is_ours_ = ours == true;
-  co_return ours != false;
+  if (!seen) co_return true;
+  if (*seen == ListeningAddress::None) co_return false;
+  client_listener_ = seen;
+  if (*seen == ListeningAddress::Loopback) co_return true;
+  log_warn("tunnel", "cloudflared listens on another address",
+           {{"reason", enum_name(TunnelListenerElsewhere)}, {"port", metrics_port_}});
+  co_return fail(TunnelListenerElsewhere);
 }
 
 Task<> TunnelProcess::kill_and_wait() {

@@ -11,6 +11,7 @@
 #include "base/secret.hpp"
 #include "base/task.hpp"
 #include "http/client.hpp"
+#include "platform/network.hpp"
 #include "platform/paths.hpp"
 #include "platform/process.hpp"
 
@@ -18,7 +19,7 @@ namespace brisal_connector_core {
 
 /// `enum_name` gives the code.
 BOOST_DEFINE_ENUM_CLASS(TunnelError, TunnelBinaryMissing, TunnelBinaryUnverified, TunnelSpawnFailed,
-                        TunnelNoCredential, TunnelExited)
+                        TunnelNoCredential, TunnelExited, TunnelListenerElsewhere)
 
 struct TunnelBinary {
   Path path;
@@ -47,18 +48,21 @@ class TunnelProcess {
  public:
   TunnelProcess(ChildProcess child, std::uint16_t metrics_port);
 
-  /// The number of ready connections, or nothing when the client does not say.
-  Task<std::optional<std::uint32_t>> ready_check();
+  /// The number of ready connections, or nothing when the client does not say. An error when it
+  /// is known that the client cannot be asked.
+  Task<Result<std::optional<std::uint32_t>, TunnelError>> ready_check();
   Task<std::optional<int>> wait_child_exit() { return child_.wait(); }
   Task<> kill_and_wait();
 
  private:
-  Task<bool> may_ask_the_port();
+  /// Whether it may be asked now, or why it never will be.
+  Task<Result<bool, TunnelError>> may_ask_the_port();
 
   ChildProcess child_;
   std::uint16_t metrics_port_;
   HttpClient http_;
-  bool listener_is_ours_ = false;
+  /// Where the client was seen to listen, once it was.
+  std::optional<ListeningAddress> client_listener_;
   bool foreign_listener_reported_ = false;
 };
 

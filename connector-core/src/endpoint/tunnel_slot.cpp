@@ -75,8 +75,10 @@ Task<std::optional<int>> TunnelSlot::watch_process(TunnelProcess& process, Backo
   const Instant stable_from = now() + timings_.stable_after;
   for (;;) {
     const Instant next_check = now() + timings_.ready_interval;
-    const bool ready = (co_await process.ready_check()).value_or(0) > 0;
-    publish({ready ? Connected : Connecting, std::nullopt, status_.restarts});
+    const auto readiness = co_await process.ready_check();
+    const bool ready = readiness && readiness->value_or(0) > 0;
+    const auto fault = readiness ? std::nullopt : std::optional(readiness.error());
+    publish({ready ? Connected : Connecting, fault, status_.restarts});
     if (ready && now() >= stable_from) backoff.reset();
     if (const auto exit = co_await with_deadline(next_check, process.wait_child_exit())) {
       co_return *exit;

@@ -18,9 +18,16 @@ void close_socket(std::uintptr_t socket);
 /// For a handle that another owner may have closed.
 bool is_open_socket(std::uintptr_t socket);
 
-/// Whether the process with this id listens on 127.0.0.1 at `port`. Nothing when the system does
-/// not name who listens there, as Wine does not.
-std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t port);
+enum class ListeningAddress {
+  /// 127.0.0.1, whatever other address the same port is taken on too.
+  Loopback,
+  /// Only others, such as 0.0.0.0, [::], [::1] or 127.0.0.2.
+  Other,
+  None,
+};
+/// Where the process with this id listens at `port`. Nothing when the system does not name who
+/// listens there, as Wine does not.
+std::optional<ListeningAddress> listening_address(std::uint32_t process_id, std::uint16_t port);
 /// Whether any program takes connections on 127.0.0.1 at `port`. One is opened and closed, with
 /// nothing sent, and given a quarter of a second.
 bool accepts_on_loopback(std::uint16_t port);

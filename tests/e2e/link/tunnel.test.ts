@@ -8,6 +8,7 @@ import {
   Home,
   newHome,
   programPath,
+  skipOnWindows,
   startConnector,
   startPairedTestbed,
   startTestbed,
@@ -72,6 +73,25 @@ test('a tunnel client that keeps exiting is restarted ever later, until it stays
   await waitFor(() => site.reports.at(-1)?.state === 'online');
   expect(tunnel.running()).toHaveLength(1);
   await expectChatWorks(bed, bed.gateway);
+});
+
+test('a tunnel client that listens on another address is not taken for another program', async (context) => {
+  skipOnWindows(context, 'Wine names no listener’s owner');
+  const bed = await startPairedTestbed();
+  const { home, tunnel } = bed;
+
+  tunnel.listenOn('0.0.0.0');
+  tunnel.kill();
+  const { tunnel: status } = await bed.status(
+    (status) => status.tunnel.last_error === 'tunnel_listener_elsewhere',
+  );
+  expect(status.status).toBe('connecting');
+  const port = tunnel.launches.at(-1)!.metrics_port;
+  const about = (reason: string) =>
+    home.logLines(`reason="${reason}"`).filter((line) => line.endsWith(` port=${port}`));
+  await waitFor(() => about('tunnel_listener_elsewhere').length);
+  expect(about('tunnel_listener_elsewhere')).toHaveLength(1);
+  expect(about('tunnel_listener_not_ours')).toEqual([]);
 });
 
 test('a tunnel client that was tampered with is never run', async () => {

@@ -1,3 +1,4 @@
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "base/crypto.hpp"
@@ -178,12 +179,18 @@ class Tunnel : public testing::Test {
     return loop.run(build_loopback_client().fetch({.url = url}, unbounded_body)).has_value();
   }
 
+  /// How often the log gave this reason for the port.
+  std::size_t reports(std::string_view reason, std::uint16_t port) {
+    const std::string quoted = fmt::format("reason=\"{}\"", reason);
+    const std::string ending = fmt::format(" port={}\n", port);
+    return std::ranges::count_if(*log_lines.lock(), [&](const std::string& line) {
+      return line.contains(quoted) && line.ends_with(ending);
+    });
+  }
+
   /// How often the log said that another program's listener held the port.
   std::size_t reports_of_another_listener(std::uint16_t port) {
-    const std::string ending = " port=" + std::to_string(port) + "\n";
-    return std::ranges::count_if(*log_lines.lock(), [&](const std::string& line) {
-      return line.contains("reason=\"tunnel_listener_not_ours\"") && line.ends_with(ending);
-    });
+    return reports("tunnel_listener_not_ours", port);
   }
 
   /// Takes the port, once whoever held it has let go. Nothing if yet another program took it.
@@ -318,7 +325,7 @@ TEST_F(Tunnel, AsksOnlyItsOwnClientAndStartsAgainOneWhosePortWasTaken) {
       loop.run(slot.stop_tunnel());
     }
   }
-  if (!listens_on_loopback(0, other_program->port()).has_value()) {
+  if (!listening_address(0, other_program->port()).has_value()) {
     GTEST_SKIP() << "Wine names no listener's owner";
   }
   // Ten ready checks at the least, none of which may ask it, and one report in the log.
@@ -339,7 +346,7 @@ TEST_F(Tunnel, AsksWhoseListenerItIsOnlyUntilItHasSeenItsOwnClientThere) {
   loop.run(slot.start_tunnel("token"));
   loop.run(reach(connected_after(0)));
   const Launch launch = launches().back();
-  if (!listens_on_loopback(0, launch.metrics_port).has_value()) {
+  if (!listening_address(0, launch.metrics_port).has_value()) {
     GTEST_SKIP() << "Wine names no listener's owner";
   }
   // The question costs the system a walk through all its sockets. So whoever listens on the port
@@ -354,6 +361,35 @@ TEST_F(Tunnel, AsksWhoseListenerItIsOnlyUntilItHasSeenItsOwnClientThere) {
   if (!other_program) GTEST_SKIP() << "yet another program took the port";
   EXPECT_TRUE(loop.run(comes_true([&] { return asked > 0; })));
   EXPECT_EQ(reports_of_another_listener(launch.metrics_port), 0);
+}
+
+TEST_F(Tunnel, SaysSoWhenItsOwnClientListensOnAnotherAddressThanItWasGiven) {
+  if (!listening_address(0, 0).has_value()) GTEST_SKIP() << "Wine names no listener's owner";
+  // Another program could still take 127.0.0.1 at that port and answer in the client's place, so
+  // the client is not asked. But nobody is sent looking for another program.
+  const auto elsewhere = [](const TunnelStatus& status) {
+    return status.state == Connecting && status.last_error == TunnelListenerElsewhere;
+  };
+  for (const std::string_view address : {"0.0.0.0", "::", "::1", "127.0.0.2"}) {
+    SCOPED_TRACE(address);
+    put_file(home / "metrics-address", address);
+    history.clear();
+    loop.run(slot.start_tunnel("token"));
+    loop.run(reach(elsewhere));
+    const std::uint16_t port = launches().back().metrics_port;
+    // Ten ready checks at the least, after which the status still gives the reason, and the log
+    // has given it once.
+    loop.run([]() -> Task<> { co_await sleep_for(100ms); }());
+    EXPECT_TRUE(elsewhere(slot.status()));
+    EXPECT_EQ(reports("tunnel_listener_elsewhere", port), 1);
+    EXPECT_EQ(reports_of_another_listener(port), 0);
+  }
+
+  ASSERT_TRUE(remove_file(home / "metrics-address"));
+  history.clear();
+  loop.run(slot.start_tunnel("token"));
+  loop.run(reach(connected_after(0)));
+  EXPECT_EQ(reports("tunnel_listener_elsewhere", launches().back().metrics_port), 0);
 }
 
 TEST_F(Tunnel, TriesAgainAfterAFailedSpawnWithoutCountingARestart) {

@@ -92,15 +92,15 @@ TEST_F(Process, AListenerIsKnownByItsOwner) {
   constexpr std::uint16_t nobodys_port = 9;
   EXPECT_TRUE(accepts_on_loopback(port(0)));
   EXPECT_FALSE(accepts_on_loopback(nobodys_port));
-  if (!listens_on_loopback(first.id(), port(0)).has_value()) {
+  if (!listening_address(first.id(), port(0)).has_value()) {
     GTEST_SKIP() << "Wine names no listener's owner";
   }
-  EXPECT_EQ(listens_on_loopback(first.id(), port(0)), true);
-  EXPECT_EQ(listens_on_loopback(second.id(), port(1)), true);
-  EXPECT_EQ(listens_on_loopback(first.id(), port(1)), false);
+  EXPECT_EQ(listening_address(first.id(), port(0)), ListeningAddress::Loopback);
+  EXPECT_EQ(listening_address(second.id(), port(1)), ListeningAddress::Loopback);
+  EXPECT_EQ(listening_address(first.id(), port(1)), ListeningAddress::None);
   first.kill();
   loop.run(first.wait());
-  EXPECT_EQ(listens_on_loopback(first.id(), port(0)), false);
+  EXPECT_EQ(listening_address(first.id(), port(0)), ListeningAddress::None);
 }
 
 TEST_F(Process, DeadlineEndsAProgramThatNeverAnswers) {

@@ -7,12 +7,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <bit>
 #include <filesystem>
+#include <map>
 #include <ranges>
-#include <set>
 
 #include "base/scope_exit.hpp"
 #include "base/text.hpp"
@@ -26,24 +25,26 @@ constexpr std::uint64_t max_socket_table_bytes = 64 << 20;
 constexpr std::string_view listening_state = "0A";
 constexpr int connect_wait_ms = 250;
 
-/// What a descriptor of a socket that listens on 127.0.0.1 at `port` links to, for each such socket
-/// in the kernel's table. A row reads "sl local remote state queues timer retransmits uid timeout
-/// inode ...", with the address as the hexadecimal of its four bytes read as one native number.
-std::set<std::string> loopback_listeners(std::string_view table, std::uint16_t port) {
+/// Adds what a descriptor of each socket that listens at `port` in one of the kernel's tables links
+/// to, and on which address. A row reads "sl local remote state queues timer retransmits uid
+/// timeout inode ...", with the address as the hexadecimal of its bytes, each four of them read as
+/// one native number.
+void add_listeners(std::string_view table, std::uint16_t port,
+                   std::map<std::string, ListeningAddress>& sockets) {
   constexpr std::array<unsigned char, 4> loopback{127, 0, 0, 1};
-  const std::string local =
+  const std::string on_loopback =
       fmt::format("{:08X}:{:04X}", std::bit_cast<std::uint32_t>(loopback), port);
-  std::set<std::string> sockets;
+  const std::string at_port = fmt::format(":{:04X}", port);
   for (const std::string_view row : split(table, '\n') | std::views::drop(1)) {
     std::vector<std::string_view> fields;
     for (const std::string_view field : split(row, ' ')) {
       if (!field.empty()) fields.push_back(field);
     }
-    if (fields.size() > 9 && fields[1] == local && fields[3] == listening_state) {
-      sockets.insert(fmt::format("socket:[{}]", fields[9]));
+    if (fields.size() > 9 && fields[1].ends_with(at_port) && fields[3] == listening_state) {
+      sockets[fmt::format("socket:[{}]", fields[9])] =
+          fields[1] == on_loopback ? ListeningAddress::Loopback : ListeningAddress::Other;
     }
   }
-  return sockets;
 }
 
 }  // namespace
@@ -67,17 +68,26 @@ bool is_open_socket(std::uintptr_t socket) {
   return ::getsockopt(static_cast<int>(socket), SOL_SOCKET, SO_TYPE, &type, &size) == 0;
 }
 
-std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t port) {
+std::optional<ListeningAddress> listening_address(std::uint32_t process_id, std::uint16_t port) {
   const auto table = read_capped("/proc/self/net/tcp", max_socket_table_bytes);
   if (!table) return std::nullopt;
-  const std::set<std::string> sockets = loopback_listeners(*table, port);
+  std::map<std::string, ListeningAddress> sockets;
+  add_listeners(*table, port, sockets);
+  // A system without IPv6 has no such table.
+  if (const auto table6 = read_capped("/proc/self/net/tcp6", max_socket_table_bytes)) {
+    add_listeners(*table6, port, sockets);
+  }
   const auto descriptors = list_dir(fmt::format("/proc/{}/fd", process_id));
-  if (!descriptors) return false;
-  return std::ranges::any_of(*descriptors, [&](const Path& descriptor) {
+  if (!descriptors) return ListeningAddress::None;
+  ListeningAddress seen = ListeningAddress::None;
+  for (const Path& descriptor : *descriptors) {
     std::error_code error;
-    const std::string target = std::filesystem::read_symlink(descriptor, error).native();
-    return sockets.contains(target);
-  });
+    const auto socket = sockets.find(std::filesystem::read_symlink(descriptor, error).native());
+    if (socket == sockets.end()) continue;
+    if (socket->second == ListeningAddress::Loopback) return ListeningAddress::Loopback;
+    seen = ListeningAddress::Other;
+  }
+  return seen;
 }
 
 bool accepts_on_loopback(std::uint16_t port) {

@@ -3,7 +3,10 @@
 #include <winsock2.h>
 
 #include <algorithm>
+#include <optional>
+#include <ranges>
 #include <span>
+#include <type_traits>
 #include <vector>
 
 #include "base/scope_exit.hpp"
@@ -31,6 +34,25 @@ bool is_exception(std::string_view entry, std::string_view host) {
   return host == entry;
 }
 
+/// The rows of the system's table of TCP listeners of one address family, with their owners.
+template <class Table>
+std::optional<std::vector<std::remove_extent_t<decltype(Table::table)>>> listener_table(
+    ULONG family) {
+  // The table can grow between asking for its size and reading it.
+  std::vector<std::byte> table;
+  ULONG size = 0;
+  DWORD status = ERROR_INSUFFICIENT_BUFFER;
+  while (status == ERROR_INSUFFICIENT_BUFFER) {
+    table.resize(size);
+    status =
+        GetExtendedTcpTable(table.data(), &size, FALSE, family, TCP_TABLE_OWNER_PID_LISTENER, 0);
+  }
+  if (status != NO_ERROR) return std::nullopt;
+  const auto& listeners = *reinterpret_cast<const Table*>(table.data());
+  const std::span rows(listeners.table, listeners.dwNumEntries);
+  return std::vector(rows.begin(), rows.end());
+}
+
 }  // namespace
 
 void prepare_listener(std::uintptr_t socket) {
@@ -56,7 +78,7 @@ bool is_open_socket(std::uintptr_t socket) {
   return getsockopt(socket, SOL_SOCKET, SO_TYPE, reinterpret_cast<char*>(&type), &size) == 0;
 }
 
-std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t port) {
+std::optional<ListeningAddress> listening_address(std::uint32_t process_id, std::uint16_t port) {
   // Wine names no owner: every row says process 0. It looks for them all the same, through every
   // handle of its processes for each socket in the table, which takes seconds when many sockets are
   // open, and meanwhile every other network request under Wine waits.
@@ -65,22 +87,20 @@ std::optional<bool> listens_on_loopback(std::uint32_t process_id, std::uint16_t 
     return system != nullptr && GetProcAddress(system, "wine_get_version") != nullptr;
   }();
   if (under_wine) return std::nullopt;
-  // The table can grow between asking for its size and reading it.
-  std::vector<std::byte> table;
-  ULONG size = 0;
-  DWORD status = ERROR_INSUFFICIENT_BUFFER;
-  while (status == ERROR_INSUFFICIENT_BUFFER) {
-    table.resize(size);
-    status =
-        GetExtendedTcpTable(table.data(), &size, FALSE, AF_INET, TCP_TABLE_OWNER_PID_LISTENER, 0);
+  const auto listeners = listener_table<MIB_TCPTABLE_OWNER_PID>(AF_INET);
+  if (!listeners) return std::nullopt;
+  const auto ours = [&](const auto& row) {
+    return row.dwOwningPid == process_id && ntohs(static_cast<u_short>(row.dwLocalPort)) == port;
+  };
+  ListeningAddress seen = ListeningAddress::None;
+  for (const MIB_TCPROW_OWNER_PID& row : *listeners | std::views::filter(ours)) {
+    if (row.dwLocalAddr == htonl(INADDR_LOOPBACK)) return ListeningAddress::Loopback;
+    seen = ListeningAddress::Other;
   }
-  if (status != NO_ERROR) return std::nullopt;
-  const auto& listeners = *reinterpret_cast<const MIB_TCPTABLE_OWNER_PID*>(table.data());
-  const std::span rows(listeners.table, listeners.dwNumEntries);
-  return std::ranges::any_of(rows, [&](const MIB_TCPROW_OWNER_PID& row) {
-    return row.dwOwningPid == process_id && row.dwLocalAddr == htonl(INADDR_LOOPBACK) &&
-           ntohs(static_cast<u_short>(row.dwLocalPort)) == port;
-  });
+  // A system without IPv6 has no such table.
+  const auto listeners6 = listener_table<MIB_TCP6TABLE_OWNER_PID>(AF_INET6);
+  if (listeners6 && std::ranges::any_of(*listeners6, ours)) seen = ListeningAddress::Other;
+  return seen;
 }
 
 bool accepts_on_loopback(std::uint16_t port) {

@@ -263,6 +263,8 @@ export const cs: Texts = {
     'error.tunnel_no_credential':
       'Chybí přístupové údaje pro zabezpečené připojení. Spárujte znovu.',
     'error.tunnel_exited': 'Zabezpečené připojení bylo přerušeno a obnovuje se.',
+    'error.tunnel_listener_elsewhere':
+      'Součást tunelu naslouchá na jiné adrese, než jaká jí byla zadána, a proto nelze její připojení ověřit.',
     'error.tunnel_not_connected': 'Zabezpečené připojení zatím není navázáno.',
 
     'error.custom_hostname_invalid': 'Zadejte platný název hostitele, např. ai.example.com.',

@@ -269,6 +269,8 @@ export const de = {
     'error.tunnel_no_credential':
       'Für die sichere Verbindung fehlen Zugangsdaten. Bitte neu koppeln.',
     'error.tunnel_exited': 'Die sichere Verbindung wurde unterbrochen und wird neu aufgebaut.',
+    'error.tunnel_listener_elsewhere':
+      'Die Tunnel-Komponente lauscht auf einer anderen Adresse als der vorgegebenen, daher lässt sich ihre Verbindung nicht prüfen.',
     'error.tunnel_not_connected': 'Die sichere Verbindung steht noch nicht.',
 
     'error.custom_hostname_invalid':

@@ -267,6 +267,8 @@ export const en: Texts = {
     'error.tunnel_no_credential':
       'The credentials for the secure connection are missing. Please pair again.',
     'error.tunnel_exited': 'The secure connection was interrupted and is being restored.',
+    'error.tunnel_listener_elsewhere':
+      'The tunnel component listens on another address than the one it was given, so its connection cannot be checked.',
     'error.tunnel_not_connected': 'The secure connection is not up yet.',
 
     'error.custom_hostname_invalid': 'Please enter a valid hostname, e.g. ai.example.com.',

@@ -271,6 +271,8 @@ export const es: Texts = {
     'error.tunnel_no_credential':
       'Faltan las credenciales de la conexión segura. Vuelve a vincular.',
     'error.tunnel_exited': 'La conexión segura se ha interrumpido y se está restableciendo.',
+    'error.tunnel_listener_elsewhere':
+      'El componente del túnel escucha en una dirección distinta de la indicada, por lo que no se puede comprobar su conexión.',
     'error.tunnel_not_connected': 'La conexión segura aún no se ha establecido.',
 
     'error.custom_hostname_invalid': 'Introduce un nombre de host válido, p. ej., ia.example.com.',

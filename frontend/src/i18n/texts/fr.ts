@@ -277,6 +277,8 @@ export const fr: Texts = {
       'Les identifiants de la connexion sécurisée sont introuvables. Veuillez refaire l’appairage.',
     'error.tunnel_exited':
       'La connexion sécurisée a été interrompue et est en cours de rétablissement.',
+    'error.tunnel_listener_elsewhere':
+      'Le composant du tunnel écoute sur une autre adresse que celle indiquée, sa connexion ne peut donc pas être vérifiée.',
     'error.tunnel_not_connected': 'La connexion sécurisée n’est pas encore établie.',
 
     'error.custom_hostname_invalid':

@@ -273,6 +273,8 @@ export const it: Texts = {
     'error.tunnel_no_credential':
       'Mancano le credenziali per la connessione sicura. Ripeti l’abbinamento.',
     'error.tunnel_exited': 'La connessione sicura si è interrotta ed è in fase di ripristino.',
+    'error.tunnel_listener_elsewhere':
+      'Il componente del tunnel è in ascolto su un indirizzo diverso da quello indicato, quindi non è possibile verificarne la connessione.',
     'error.tunnel_not_connected': 'La connessione sicura non è ancora attiva.',
 
     'error.custom_hostname_invalid': 'Inserisci un nome host valido, ad es. ia.example.com.',

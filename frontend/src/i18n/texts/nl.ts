@@ -272,6 +272,8 @@ export const nl: Texts = {
     'error.tunnel_no_credential':
       'De toegangsgegevens voor de beveiligde verbinding ontbreken. Koppel opnieuw.',
     'error.tunnel_exited': 'De beveiligde verbinding is onderbroken en wordt hersteld.',
+    'error.tunnel_listener_elsewhere':
+      'Het tunnelonderdeel luistert op een ander adres dan het opgegeven adres, waardoor de verbinding niet kan worden gecontroleerd.',
     'error.tunnel_not_connected': 'De beveiligde verbinding is nog niet tot stand gekomen.',
 
     'error.custom_hostname_invalid': 'Voer een geldige hostnaam in, bijv. ai.example.com.',

@@ -266,6 +266,8 @@ export const pl: Texts = {
     'error.tunnel_no_credential':
       'Brakuje danych dostępowych do bezpiecznego połączenia. Sparuj ponownie.',
     'error.tunnel_exited': 'Bezpieczne połączenie zostało przerwane i jest przywracane.',
+    'error.tunnel_listener_elsewhere':
+      'Składnik tunelu nasłuchuje na innym adresie niż wskazany, więc nie można sprawdzić jego połączenia.',
     'error.tunnel_not_connected': 'Bezpieczne połączenie nie zostało jeszcze nawiązane.',
 
     'error.custom_hostname_invalid': 'Wpisz prawidłową nazwę hosta, np. ai.example.com.',

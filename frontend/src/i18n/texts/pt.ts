@@ -268,6 +268,8 @@ export const pt: Texts = {
     'error.tunnel_spawn_failed': 'Não foi possível iniciar o componente do túnel.',
     'error.tunnel_no_credential': 'Faltam as credenciais da ligação segura. Emparelhe novamente.',
     'error.tunnel_exited': 'A ligação segura foi interrompida e está a ser restabelecida.',
+    'error.tunnel_listener_elsewhere':
+      'O componente do túnel está à escuta num endereço diferente do indicado, pelo que não é possível verificar a ligação.',
     'error.tunnel_not_connected': 'A ligação segura ainda não está estabelecida.',
 
     'error.custom_hostname_invalid':

@@ -269,6 +269,8 @@ export const tr: Texts = {
     'error.tunnel_no_credential':
       'Güvenli bağlantının kimlik bilgileri eksik. Lütfen yeniden eşleştirin.',
     'error.tunnel_exited': 'Güvenli bağlantı kesildi, yeniden kuruluyor.',
+    'error.tunnel_listener_elsewhere':
+      'Tünel bileşeni kendisine verilen adresten farklı bir adreste dinliyor, bu yüzden bağlantısı denetlenemiyor.',
     'error.tunnel_not_connected': 'Güvenli bağlantı henüz kurulmadı.',
 
     'error.custom_hostname_invalid': 'Lütfen geçerli bir ana makine adı girin, ör. ai.example.com.',
