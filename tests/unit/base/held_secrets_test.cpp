@@ -49,8 +49,8 @@ TEST(HeldSecrets, FindsAShortOneOnlyWholeAndForgetsEachWhenItGoes) {
 
 TEST(HeldSecrets, MasksTheKeysAndValuesOfAnAnswer) {
   const HeldSecret held(token);
-  const Json answer = mask_held_secrets_in(
-      *parse_json(R"({"Ri31p5rWQ1":[1,"x Ri31-p5rW"],"ok":{"n":"MeyTUv"}})"));
+  const Json answer =
+      mask_held_secrets_in(*parse_json(R"({"Ri31p5rWQ1":[1,"x Ri31-p5rW"],"ok":{"n":"MeyTUv"}})"));
   EXPECT_EQ(write_json(answer), R"({"[REDACTED]":[1,"x [REDACTED]"],"ok":{"n":"MeyTUv"}})");
 }
 

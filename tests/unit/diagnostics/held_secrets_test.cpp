@@ -80,9 +80,15 @@ std::string draw_noise(Draw& draw) {
       // Cut escape sequences, which take the letter after them as their end.
       "\x1b", "\x1b[", "\x1b[1;",
       // Whole ones of every form.
-      "\x1b[31m", "\x1b[0m", "\x1b[38;5;208m", "\x1b[2J", "\x1b[K", "\x1b" "7", "\x1b" "8", "\x1b=",
-      "\x1b(B", "\x1bN", "\x1b]0;Titel\a", "\x1b]8;;https://x.test\x1b\\", "\x1bPq#0\x1b\\",
-      "\x1b_x1\x1b\\", "\x1b" "c",
+      "\x1b[31m", "\x1b[0m", "\x1b[38;5;208m", "\x1b[2J", "\x1b[K",
+      "\x1b"
+      "7",
+      "\x1b"
+      "8",
+      "\x1b=", "\x1b(B", "\x1bN", "\x1b]0;Titel\a", "\x1b]8;;https://x.test\x1b\\",
+      "\x1bPq#0\x1b\\", "\x1b_x1\x1b\\",
+      "\x1b"
+      "c",
       // Zero-width characters, direction marks, a soft hyphen, a combining mark.
       "\u200b", "\u200c", "\u200d", "\u2060", "\ufeff", "\u200e", "\u200f", "\u202a", "\u202e",
       "\u2066", "\u2069", "\u061c", "\u00ad", "\u0301",
@@ -133,8 +139,8 @@ std::string hidden_run(Draw& draw, std::string_view secret) {
 }
 
 constexpr std::array<std::string_view, 10> words{
-    "Fehler", "Anfrage", "abgelehnt", "Website", "Bäckerei", "llama3:8b", "v1.2.3", "—", "42",
-    "https://example.org/wp-json/"};
+    "Fehler",    "Anfrage", "abgelehnt", "Website", "Bäckerei",
+    "llama3:8b", "v1.2.3",  "—",         "42",      "https://example.org/wp-json/"};
 
 /// Words, runs of other random letters and digits, and noise, around `middle`.
 std::string around(Draw& draw, std::string_view middle) {
@@ -277,8 +283,9 @@ TEST(HeldSecrets, NoWayOutShowsARunOfOneWhateverStandsBetweenItsLetters) {
     for (const auto& [way, out] : ways_out.send(text, round % 10 == 0)) {
       const auto shown = shown_run(out, hidden);
       if (shown && ++failures <= max_reported) {
-        ADD_FAILURE() << way << " shows " << *shown << " of " << hidden << ", seed " << seed
-                      << ": " << write_json(Json(text)) << " gives " << write_json(Json(out)).substr(0, 400);
+        ADD_FAILURE() << way << " shows " << *shown << " of " << hidden << ", seed " << seed << ": "
+                      << write_json(Json(text)) << " gives "
+                      << write_json(Json(out)).substr(0, 400);
       }
     }
   }
@@ -298,7 +305,8 @@ TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
     std::vector<std::string> secrets(draw.between(1, 3));
     for (std::string& secret : secrets) secret = draw_secret(draw);
     // A short secret may stand in a random text by chance, which then holds it.
-    if (std::ranges::any_of(secrets, [&](const auto& secret) { return shown_run(text, secret).has_value(); })) {
+    if (std::ranges::any_of(
+            secrets, [&](const auto& secret) { return shown_run(text, secret).has_value(); })) {
       continue;
     }
     const std::vector<HeldSecret> held(secrets.begin(), secrets.end());
@@ -307,7 +315,8 @@ TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
       if (alone[way] != beside_secrets[way] && ++failures <= 10) {
         ADD_FAILURE() << alone[way].first << " of " << write_json(Json(text)) << ", seed " << seed
                       << ", is " << write_json(Json(alone[way].second)).substr(0, 400)
-                      << " alone and " << write_json(Json(beside_secrets[way].second)).substr(0, 400)
+                      << " alone and "
+                      << write_json(Json(beside_secrets[way].second)).substr(0, 400)
                       << " beside held secrets";
       }
     }
