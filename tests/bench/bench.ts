@@ -4,7 +4,7 @@ import os from 'node:os';
 import { Connector } from '../e2e/harness/connector.ts';
 import { Home } from '../e2e/harness/home.ts';
 import { ComfyPeer } from '../peers/comfyui.ts';
-import { measures, type Row, type Stage } from './measures.ts';
+import { measures, median, type Row, type Stage } from './measures.ts';
 import { Nginx } from './nginx.ts';
 import { startFastOllama } from './rig.ts';
 
@@ -27,17 +27,29 @@ async function setStage(): Promise<Stage> {
   return { connector, gateway: connector.gateway(site), nginx, comfy };
 }
 
-function cells({ measure, unit, connector, yardstick: [name, theirs], target }: Row): string[] {
+function cells(row: Row): string[] {
+  const {
+    measure,
+    unit,
+    connector,
+    yardstick: [name, theirs],
+    target,
+    ratios,
+  } = row;
   const shown = (figure: number) => `${Number(figure.toPrecision(3))} ${unit}`;
   const relative = 'times' in target;
-  const ratio = relative ? ` (${(connector / theirs).toFixed(2)} ×)` : '';
-  const limit = relative ? target.times * theirs : target.figure;
+  const times = ratios ? median(ratios) : connector / theirs;
+  const spread = ratios
+    ? `, ${Math.min(...ratios).toFixed(2)} to ${Math.max(...ratios).toFixed(2)} in ${ratios.length} runs`
+    : '';
+  const ratio = relative ? ` (${times.toFixed(2)} ×${spread})` : '';
+  const reached = relative ? times <= target.times : connector <= target.figure;
   return [
     measure,
     shown(connector) + ratio,
     `${shown(theirs)} (${name})`,
     relative ? `${target.times} ×` : shown(target.figure),
-    connector <= limit ? 'reached' : 'MISSED',
+    reached ? 'reached' : 'MISSED',
   ];
 }
 

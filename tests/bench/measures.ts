@@ -35,11 +35,13 @@ export interface Row {
   yardstick: [name: string, figure: number];
   /** The most that the connector may take: a multiple of the yardstick, or a figure in the unit. */
   target: { times: number } | { figure: number };
+  /** Where the ratio is taken in several runs: it is judged by their median, and their spread shown. */
+  ratios?: number[];
 }
 
 const MiB = 2 ** 20;
 
-function median(figures: number[]): number {
+export function median(figures: number[]): number {
   return figures.toSorted((a, b) => a - b)[figures.length >> 1]!;
 }
 
@@ -96,9 +98,13 @@ async function start({ connector, gateway, nginx }: Stage): Promise<Row> {
   };
 }
 
-function singleReply(stage: Stage): Row {
-  // The gateway admits at most 600 requests a minute.
-  const [warmUp, counted] = [50, 501];
+/**
+ * The round trips of one run, in microseconds: ours and nginx's in turn, after a warm-up. Within a
+ * run they hardly spread, but from one run to the next the level of both moves by up to a quarter,
+ * as the scheduler places the connector's thread, nginx and the rig on other cores.
+ */
+function singleReplyRun(stage: Stage): [ours: number, theirs: number] {
+  const [warmUp, counted] = [30, 81];
   const chats = Array.from({ length: warmUp + counted }, () =>
     chatForBoth(stage, 'word '.repeat(205), { stream: false }),
   );
@@ -110,12 +116,27 @@ function singleReply(stage: Stage): Row {
   });
   const microseconds = (server: number) =>
     1000 * median(rounds.slice(warmUp).map((round) => round[server]!.time));
+  return [microseconds(0), microseconds(1)];
+}
+
+/** Judged by the median of several runs, each with both servers started anew. */
+async function singleReply(stage: Stage): Promise<Row> {
+  const runs: [number, number][] = [];
+  while (runs.length < 9) {
+    // A new connector also counts its requests a minute anew.
+    await Promise.all([
+      stage.connector.restart(),
+      stage.nginx.stop().then(() => stage.nginx.start()),
+    ]);
+    runs.push(singleReplyRun(stage));
+  }
   return {
     measure: 'sealed single reply, 1 KB prompt, median round trip',
     unit: 'µs',
-    connector: microseconds(0),
-    yardstick: ['nginx, unsealed', microseconds(1)],
+    connector: median(runs.map(([ours]) => ours)),
+    yardstick: ['nginx, unsealed', median(runs.map(([, theirs]) => theirs))],
     target: { times: 2.5 },
+    ratios: runs.map(([ours, theirs]) => ours / theirs),
   };
 }
 
