@@ -7,8 +7,8 @@
 #include <atomic>
 #include <cstdint>
 #include <map>
-#include <span>
 #include <memory>
+#include <span>
 #include <utility>
 
 #include "base/guarded.hpp"
@@ -85,9 +85,7 @@ struct Registry {
   /// Built anew at each change, and shared with the readers, which never wait for a change.
   std::shared_ptr<const RunIndex> index;
 
-  void changed() {
-    index = secrets.empty() ? nullptr : std::make_shared<const RunIndex>(secrets);
-  }
+  void changed() { index = secrets.empty() ? nullptr : std::make_shared<const RunIndex>(secrets); }
 };
 
 Guarded<Registry>& registry() {
@@ -187,7 +185,8 @@ Json mask_held_secrets(Json value) {
   } else if (JsonObject* object = value.if_object()) {
     JsonObject masked;
     for (auto& member : *object) {
-      masked.emplace(mask_held_secrets(member.key()), mask_held_secrets(std::move(member.value())));
+      masked.emplace(mask_held_secrets(std::string_view(member.key())),
+                     mask_held_secrets(std::move(member.value())));
     }
     *object = std::move(masked);
   }
