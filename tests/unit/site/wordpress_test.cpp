@@ -140,10 +140,11 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   const std::pair<std::string, std::string> kept[] = {
       {"heyJudeAssistant", "heyJudeAssistant"},
       {"Bäckerei Müller 🍞 – Brot/Kuchen", "Bäckerei Müller 🍞 – Brot/Kuchen"},
-      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1 Line2[31mRED evil"},
-      // A tab or a line break between two words leaves one blank; elsewhere it goes.
+      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1 Line2 RED evil"},
+      // A control character or an escape sequence between two words leaves one blank; elsewhere
+      // it goes.
       {R"(Bäckerei\tMüller)", "Bäckerei Müller"},
-      {R"(\tBäckerei \r\nMüller\nBerlin\u0001er\n)", "Bäckerei Müller Berliner"},
+      {R"(\tBäckerei \r\nMüller\nBerlin\u0001er\n)", "Bäckerei Müller Berlin er"},
       // Another code than the one that the site was sent.
       {"Filiale ABC7K92Q", "Filiale ABC7K92Q"},
   };
@@ -313,7 +314,7 @@ TEST_F(WordPress, ReadsRefusalsAndKnowsWhichOfThemEndThePairing) {
 }
 
 TEST_F(WordPress, CleansWhatTheSiteSaysBeforeItIsShown) {
-  const SiteError error(ErrorBody{"a\n" + std::string(99, 'b'), "No\x1b use: " + token, 30});
+  const SiteError error(ErrorBody{"a\n" + std::string(99, 'b'), "No\x1b[1m use: " + token, 30});
   EXPECT_EQ(error.code, "a" + std::string(63, 'b'));
   EXPECT_EQ(error.message, "No use: [REDACTED]");
   EXPECT_EQ(error.retry_after, 30u);
