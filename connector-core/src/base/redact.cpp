@@ -177,8 +177,9 @@ bool have_same_cuts(std::span<const TextPiece> left, std::span<const TextPiece> 
 }
 
 /// Calls `look` with each view of the text that the patterns take, one at a time: with its
-/// escape sequences read whole as the text holds them, by what opens them alone, without their
-/// final characters, and at their widest, as far as these readings differ; and each with the
+/// escape sequences read whole as the text holds them, by their first characters alone, without
+/// their final characters, and as control sequences at their widest, as far as these readings
+/// differ; and each with the
 /// control characters as blanks and as nothing. A sequence cut short may seem to end in a token's
 /// first characters, and a key word such as "Bearer" needs the blank.
 void for_each_view(std::string_view text, std::span<const TextPiece> whole, auto look) {
@@ -196,7 +197,7 @@ void for_each_view(std::string_view text, std::span<const TextPiece> whole, auto
   // Each reading is taken where it cuts the text otherwise than those before it.
   std::vector<std::vector<TextPiece>> taken;
   for (const EscapeSequence reading :
-       {EscapeSequence::Opening, EscapeSequence::WithoutFinal, EscapeSequence::Widest}) {
+       {EscapeSequence::FirstChar, EscapeSequence::WithoutFinal, EscapeSequence::Widest}) {
     auto pieces = split_at_control_chars(text, reading);
     if (have_same_cuts(pieces, whole) || std::ranges::any_of(taken, [&](const auto& before) {
           return have_same_cuts(pieces, before);

@@ -17,8 +17,9 @@ enum class ControlChars { Kept, Dropped };
 /// Redacts a text whose control characters may split a token, stand where one begins, or join its
 /// parts once they are gone. The patterns see the text with each control character as a blank,
 /// and without them, an escape sequence counting as one as the text holds it, and also as its
-/// by what opens it alone, without its final character and at its widest; whatever one of these
-/// views shows of a secret goes. The control characters that no secret touches stay or go as asked.
+/// first character alone, as itself without its final character, and as a control sequence at its
+/// widest; whatever one of these views shows of a secret goes. The control characters that no
+/// secret touches stay or go as asked.
 [[nodiscard]] std::string redact_text_across_controls(std::string_view text, ControlChars controls);
 /// Redacts every string value at any depth across its control characters, which stay; keys stay as
 /// they are.

@@ -275,10 +275,10 @@ std::vector<TextPiece> split_at_control_chars(std::string_view text,
     if (escape_sequence == EscapeSequence::Widest &&
         (bracket || next.code == control_sequence_introducer)) {
       end = end_of_control_sequence(text, alone + (bracket ? 1 : 0)).first;
-    } else if (next.code == escape) {
+    } else if (next.code == escape && escape_sequence != EscapeSequence::Widest) {
       end = end_of_escape_sequence(text, at, string_ends);
-      if (escape_sequence == EscapeSequence::Opening) {
-        end = bracket ? alone + 1 : alone;
+      if (escape_sequence == EscapeSequence::FirstChar) {
+        end = alone;
       } else if (escape_sequence == EscapeSequence::WithoutFinal && end > alone) {
         end = string_introducers.contains(rest.front()) ? alone : end - 1;
       }

@@ -63,15 +63,15 @@ enum class EscapeSequence {
   /// control character alone, since it is also what "›" becomes when windows-1252 text is read as
   /// Latin-1.
   Whole,
-  /// Only what opens an ESC sequence, whole or cut short: ESC "[", or ESC alone; the rest reads
-  /// as text. Where a sequence is cut short, the text after it may complete it with a token's
-  /// first characters.
-  Opening,
+  /// Only its first character, after which the rest reads as text: where a sequence is cut short,
+  /// the text after it may complete it with a token's first characters.
+  FirstChar,
   /// As `Whole`, but a complete ESC sequence without its final character, which reads as text; a
   /// control string is its ESC alone.
   WithoutFinal,
-  /// As much as it might hold: U+009B and ESC "[" also take the parameters, intermediate bytes and
-  /// final character after them, of which a cut text may lack any; other ESC sequences as `Whole`.
+  /// As a reader that knows control sequences alone: U+009B and ESC "[" also take the parameters,
+  /// intermediate bytes and final character after them, of which a cut text may lack any; any
+  /// other ESC is alone.
   Widest,
 };
 

@@ -430,7 +430,7 @@ Sample draw_sample(Draw& draw, const Secret* secret) {
     sample.both_at_secret = sample.both_at_secret || touching >= 2;
   }
   for (const std::string& cut : cut_escapes) {
-    const bool bare = cut == "\x1B" || cut == "\x1B[";
+    const bool bare = cut == "\x1B";
     const char last_parameter = cut.starts_with("\x1B[") ? '?' : '/';
     for (auto found = sample.text.find(cut); found != std::string::npos;
          found = sample.text.find(cut, found + 1)) {
