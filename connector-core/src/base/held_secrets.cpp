@@ -151,7 +151,10 @@ std::atomic<std::uint64_t> scoped_names{0};
 }  // namespace
 
 void hold_secret(std::string_view name, std::string_view value) {
-  if (value.empty()) return forget_secret(name);
+  if (value.empty()) {
+    forget_secret(name);
+    return;
+  }
   auto held = registry().lock();
   if (const auto found = held->secrets.find(name);
       found != held->secrets.end() && found->second.view() == value) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/held_secrets.hpp"
 #include "base/text.hpp"
 
 namespace brisal_connector_core {
@@ -31,16 +32,16 @@ std::string spell_out_space(std::string pattern) {
   std::abort();
 }
 
-/// `redact_text` applies the rules with a replacement; `looks_like_secret` tests those that find a
-/// token for certain, since a pairing code or a key-word value may be an innocent word.
+/// `redact_text` blanks the matches of the rules that redact; `looks_like_secret` tests those that
+/// find a token for certain, since a pairing code or a key-word value may be an innocent word.
 enum class Use { RedactAndTest, RedactOnly, TestOnly };
 
 struct Rule {
-  Rule(Use use_as, const char* expression, const char* rewrite, int pass_count = 1)
+  Rule(Use use_as, const char* expression, const char* rewrite, std::size_t reach_back = 0)
       : use(use_as),
         pattern(spell_out_space(expression)),
         replacement(rewrite),
-        passes(pass_count) {
+        overlap(reach_back) {
     // A pattern that does not compile matches nothing, and every secret would pass unredacted.
     if (!pattern.ok()) stop_for_unsound_table();
   }
@@ -48,7 +49,11 @@ struct Rule {
   Use use;
   RE2 pattern;
   const char* replacement;
-  int passes;
+  /// How far back from the end of a match the next one may begin. A value may end in a key word
+  /// whose own value follows it, and a token's neighbour may need the character that ended it; a
+  /// match that begins further inside one ends inside it too, so the search never goes back
+  /// further, and stays linear in the text.
+  std::size_t overlap;
 };
 
 const auto& redaction_patterns() {
@@ -57,62 +62,96 @@ const auto& redaction_patterns() {
       Rule(RedactAndTest, R"(bac_[a-z]{2}_[A-Za-z0-9_\-]{4,})", "[REDACTED]"),
       Rule(RedactAndTest,
            R"((?i)(authorization[<space>]*[:=][<space>]*)(bearer|basic)?[<space>]*[^<space>,;]+)",
-           R"(\1[REDACTED])"),
-      Rule(RedactAndTest, R"((?i)bearer[<space>]+[A-Za-z0-9._~+/\-]{8,}=*)", "[REDACTED]"),
+           R"(\1[REDACTED])", std::string_view("authorization:").size()),
+      Rule(RedactAndTest, R"((?i)bearer[<space>]+[A-Za-z0-9._~+/\-]{8,}=*)", "[REDACTED]",
+           std::string_view("bearer").size()),
       // A token that begins with an encoded JSON object never follows a letter or digit, as the
       // "eyJ" in "surveyJobs" does. Redaction also takes standard base64, as in a tunnel token:
       // "+", "/" and at most two "=" of padding. The test keeps to base64url, so that a path such
-      // as a model's name does not count as a token. A token uses up the character that the next
-      // one needs before it: the second pass takes those that the first had to skip.
+      // as a model's name does not count as a token.
       Rule(RedactOnly, R"((^|[^A-Za-z0-9])eyJ[A-Za-z0-9_\-+/]{8,}(\.[A-Za-z0-9_\-+/]+)*={0,2})",
-           R"(\1[REDACTED])", 2),
+           R"(\1[REDACTED])", 1),
       Rule(TestOnly, R"((^|[^A-Za-z0-9])eyJ[A-Za-z0-9_\-]{8,})", nullptr),
-      // A pairing code uses up the character after it, which its neighbour needs before it: the
-      // second pass takes the codes that the first had to skip.
+      // A pairing code takes the character after it, which its neighbour needs before it.
       Rule(RedactOnly, R"((^|[^A-Za-z0-9-])[A-HJKMNP-Z2-9]{4}-[A-HJKMNP-Z2-9]{4}($|[^A-Za-z0-9-]))",
-           R"(\1[REDACTED]\2)", 2),
+           R"(\1[REDACTED]\2)", 1),
       // The log writes a text field in quotes.
       Rule(RedactOnly,
            R"((?i)(sig|nonce|ticket|token|secret|code)([<space>]*[=:][<space>]*"?))"
            R"([A-Za-z0-9_\-+/=]{6,})",
-           R"(\1\2[REDACTED])"),
+           R"(\1\2[REDACTED])", std::string_view("ticket=").size()),
   };
   return rules;
 }
 
 constexpr std::string_view redacted_mark = "[REDACTED]";
 
-/// Bytes from `first` up to, but not including, `last`.
-struct Span {
-  std::size_t first = 0;
-  std::size_t last = 0;
-};
-
-/// A text as the patterns see it: each of its bytes stands for a span of the original text.
-struct View {
-  std::string text;
-  std::vector<Span> origins;
-
-  void append(std::string_view bytes, std::size_t offset) {
-    text += bytes;
-    for (std::size_t at = offset; at < offset + bytes.size(); ++at) origins.push_back({at, at + 1});
-  }
-  void append_standing_for(std::string_view bytes, Span origin) {
-    text += bytes;
-    origins.insert(origins.end(), bytes.size(), origin);
-  }
-  void append_part_of(const View& other, std::size_t first, std::size_t last) {
-    text.append(other.text, first, last - first);
-    origins.insert(origins.end(), other.origins.begin() + static_cast<std::ptrdiff_t>(first),
-                   other.origins.begin() + static_cast<std::ptrdiff_t>(last));
-  }
-};
-
-enum class ControlCharsAs { Blanks, Nothing };
-
 std::size_t offset_in(std::string_view text, std::string_view part) {
   return static_cast<std::size_t>(part.data() - text.data());
 }
+
+/// Calls `found` with each span of the text that a rule blanks: each match less the groups that
+/// its replacement keeps on either side.
+void find_matches(std::string_view text, const Rule& rule, auto found) {
+  constexpr int max_groups = 3;
+  const int groups = rule.pattern.NumberOfCapturingGroups() + 1;
+  if (groups > max_groups) stop_for_unsound_table();
+  std::array<re2::StringPiece, max_groups> match{};
+  std::string replaced;
+  for (std::size_t at = 0;
+       at < text.size() &&
+       rule.pattern.Match(text, at, text.size(), RE2::UNANCHORED, match.data(), groups);) {
+    const std::string_view whole = match[0];
+    replaced.clear();
+    (void)rule.pattern.Rewrite(&replaced, rule.replacement, match.data(), groups);
+    // The replacement keeps groups only at the ends of the match, so what it writes on either side
+    // of the mark is what the match has there.
+    const std::size_t mark = replaced.find(redacted_mark);
+    if (mark == std::string::npos) stop_for_unsound_table();
+    const std::string_view before = std::string_view(replaced).substr(0, mark);
+    const std::string_view after = std::string_view(replaced).substr(mark + redacted_mark.size());
+    if (whole.empty() || !whole.starts_with(before) || !whole.ends_with(after)) {
+      stop_for_unsound_table();
+    }
+    const std::size_t first = offset_in(text, whole);
+    const std::size_t last = first + whole.size();
+    if (before.size() + after.size() < whole.size()) {
+      found(first + before.size(), last - after.size());
+    }
+    at = std::max(first + 1, last - std::min(last, rule.overlap));
+  }
+}
+
+/// Adds the spans of the original text that every rule blanks in a view of it, each rule looking
+/// at the whole view, so that one rule's match cannot take a key word that another one needs; and
+/// those that show a held secret, whose letters and digits an escape sequence's own may split in
+/// the text but not in the view. `origin` gives the offset in the original text of a byte of the
+/// view.
+void find_secrets(std::string_view view, auto origin, std::vector<TextSpan>& blanked) {
+  const auto add = [&](std::size_t first, std::size_t last) {
+    blanked.push_back({origin(first), origin(last - 1) + 1});
+  };
+  for (const Rule& rule : redaction_patterns()) {
+    if (rule.use != Use::TestOnly) find_matches(view, rule, add);
+  }
+  for (const TextSpan& held : find_held_secrets(view)) add(held.first, held.last);
+}
+
+bool matches_a_test(std::string_view text) {
+  return std::ranges::any_of(redaction_patterns(), [&](const Rule& rule) {
+    return rule.use != Use::RedactOnly && RE2::PartialMatch(text, rule.pattern);
+  });
+}
+
+/// A text as the patterns see it: each control character as a blank, or as nothing; and for each
+/// byte, the offset of the byte of the original text that it stands for, a blank standing for the
+/// first byte of its control character.
+struct View {
+  std::string text;
+  std::vector<std::size_t> origins;
+};
+
+enum class ControlCharsAs { Blanks, Nothing };
 
 View take_view(std::string_view text, std::span<const TextPiece> pieces, ControlCharsAs controls) {
   View view;
@@ -121,113 +160,78 @@ View take_view(std::string_view text, std::span<const TextPiece> pieces, Control
   for (const TextPiece& piece : pieces) {
     const std::size_t offset = offset_in(text, piece.bytes);
     if (!piece.is_control) {
-      view.append(piece.bytes, offset);
+      view.text += piece.bytes;
+      for (std::size_t at = 0; at < piece.bytes.size(); ++at) view.origins.push_back(offset + at);
     } else if (controls == ControlCharsAs::Blanks) {
-      view.append_standing_for(" ", {offset, offset + piece.bytes.size()});
+      view.text += ' ';
+      view.origins.push_back(offset);
     }
   }
   return view;
 }
 
-/// What a rule blanks in the view, in order: its matches as `RE2::GlobalReplace` finds them, less
-/// the groups that its replacement keeps on either side.
-std::vector<Span> find_matches(const View& view, const Rule& rule) {
-  constexpr int max_groups = 3;
-  const int groups = rule.pattern.NumberOfCapturingGroups() + 1;
-  if (groups > max_groups) stop_for_unsound_table();
-  std::array<re2::StringPiece, max_groups> found{};
-  const std::string_view text = view.text;
-  std::vector<Span> matches;
-  for (std::size_t at = 0;
-       at < text.size() &&
-       rule.pattern.Match(text, at, text.size(), RE2::UNANCHORED, found.data(), groups);) {
-    const std::string_view match = found[0];
-    std::string replaced;
-    (void)rule.pattern.Rewrite(&replaced, rule.replacement, found.data(), groups);
-    // The replacement keeps groups only at the ends of the match, so what it writes on either side
-    // of the mark is what the match has there.
-    const std::size_t mark = replaced.find(redacted_mark);
-    if (mark == std::string::npos) stop_for_unsound_table();
-    const std::string_view before = std::string_view(replaced).substr(0, mark);
-    const std::string_view after = std::string_view(replaced).substr(mark + redacted_mark.size());
-    if (match.empty() || !match.starts_with(before) || !match.ends_with(after)) {
-      stop_for_unsound_table();
-    }
-    const std::size_t first = offset_in(text, match);
-    if (before.size() + after.size() < match.size()) {
-      matches.push_back({first + before.size(), first + match.size() - after.size()});
-    }
-    at = first + match.size();
-  }
-  return matches;
+bool have_same_cuts(std::span<const TextPiece> left, std::span<const TextPiece> right) {
+  return std::ranges::equal(left, right, [](const TextPiece& a, const TextPiece& b) {
+    return a.bytes.data() == b.bytes.data() && a.bytes.size() == b.bytes.size();
+  });
 }
 
-/// Where the view shows a copy of the secret, in any case.
-std::vector<Span> find_copies(const View& view, std::string_view secret) {
-  std::vector<Span> copies;
-  const std::string_view text = view.text;
-  for (std::size_t at = 0; !secret.empty() && at + secret.size() <= text.size();) {
-    if (equals_ignoring_ascii_case(text.substr(at, secret.size()), secret)) {
-      copies.push_back({at, at + secret.size()});
-      at += secret.size();
-    } else {
-      ++at;
-    }
+/// Calls `look` with each view of the text that the patterns take, one at a time: with its
+/// escape sequences read whole as the text holds them, by their first characters alone, without
+/// their final characters, and as control sequences at their widest, as far as these readings
+/// differ; and each with the
+/// control characters as blanks and as nothing. A sequence cut short may seem to end in a token's
+/// first characters, and a key word such as "Bearer" needs the blank.
+void for_each_view(std::string_view text, std::span<const TextPiece> whole, auto look) {
+  if (std::ranges::none_of(whole, &TextPiece::is_control)) {
+    look(text, [](std::size_t at) { return at; });
+    return;
   }
-  return copies;
-}
-
-/// Puts the mark in place of each of the view's spans, which are in order and apart, and notes
-/// which spans of the original text they stood for.
-void blank(View& view, std::span<const Span> spans, std::vector<Span>& blanked) {
-  View next;
-  std::size_t copied = 0;
-  for (const Span& span : spans) {
-    const Span origin{view.origins[span.first].first, view.origins[span.last - 1].last};
-    next.append_part_of(view, copied, span.first);
-    next.append_standing_for(redacted_mark, origin);
-    blanked.push_back(origin);
-    copied = span.last;
-  }
-  next.append_part_of(view, copied, view.text.size());
-  view = std::move(next);
-}
-
-/// The spans of the original text that hold secrets as this view shows them. The rules apply in
-/// their order, each to what the one before has left.
-void find_secrets(View view, OwnSecrets own_secrets, std::vector<Span>& blanked) {
-  for (const std::string_view secret : own_secrets) blank(view, find_copies(view, secret), blanked);
-  for (const Rule& rule : redaction_patterns()) {
-    if (rule.use == Use::TestOnly) continue;
-    for (int pass = 0; pass < rule.passes; ++pass) {
-      const auto matches = find_matches(view, rule);
-      if (matches.empty()) break;
-      blank(view, matches, blanked);
+  const auto look_at = [&](std::span<const TextPiece> pieces) {
+    for (const ControlCharsAs controls : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
+      const View view = take_view(text, pieces, controls);
+      look(view.text, [&](std::size_t at) { return view.origins[at]; });
     }
+  };
+  look_at(whole);
+  // Each reading is taken where it cuts the text otherwise than those before it.
+  std::vector<std::vector<TextPiece>> taken;
+  for (const EscapeSequence reading :
+       {EscapeSequence::FirstChar, EscapeSequence::WithoutFinal, EscapeSequence::Widest}) {
+    auto pieces = split_at_control_chars(text, reading);
+    if (have_same_cuts(pieces, whole) || std::ranges::any_of(taken, [&](const auto& before) {
+          return have_same_cuts(pieces, before);
+        })) {
+      continue;
+    }
+    look_at(pieces);
+    taken.push_back(std::move(pieces));
   }
 }
 
 /// The spans merged where they overlap, each first widened to the whole of any control character
 /// that it touches, since what is left of one would read as text. Only those at its ends can
 /// widen it, since the control characters are apart.
-std::vector<Span> blanked_runs(std::vector<Span> spans, std::string_view text,
-                               std::span<const TextPiece> pieces) {
-  std::vector<Span> controls;
-  for (const TextPiece& piece : pieces) {
-    const std::size_t first = offset_in(text, piece.bytes);
-    if (piece.is_control) controls.push_back({first, first + piece.bytes.size()});
-  }
-  const auto control_at = [&](std::size_t at) -> const Span* {
-    const auto after = std::ranges::upper_bound(controls, at, {}, &Span::first);
-    return after != controls.begin() && at < std::prev(after)->last ? &*std::prev(after) : nullptr;
+std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view text,
+                                   std::span<const TextPiece> pieces) {
+  const auto control_at = [&](std::size_t at) -> const TextPiece* {
+    const auto after = std::ranges::upper_bound(
+        pieces, at, {}, [&](const TextPiece& piece) { return offset_in(text, piece.bytes); });
+    if (after == pieces.begin()) return nullptr;
+    const TextPiece& piece = *std::prev(after);
+    return piece.is_control ? &piece : nullptr;
   };
-  for (Span& span : spans) {
-    if (const Span* control = control_at(span.first)) span.first = control->first;
-    if (const Span* control = control_at(span.last - 1)) span.last = control->last;
+  for (TextSpan& span : spans) {
+    if (const TextPiece* control = control_at(span.first)) {
+      span.first = offset_in(text, control->bytes);
+    }
+    if (const TextPiece* control = control_at(span.last - 1)) {
+      span.last = std::max(span.last, offset_in(text, control->bytes) + control->bytes.size());
+    }
   }
-  std::ranges::sort(spans, {}, &Span::first);
-  std::vector<Span> runs;
-  for (const Span& span : spans) {
+  std::ranges::sort(spans, {}, &TextSpan::first);
+  std::vector<TextSpan> runs;
+  for (const TextSpan& span : spans) {
     if (!runs.empty() && span.first < runs.back().last) {
       runs.back().last = std::max(runs.back().last, span.last);
     } else {
@@ -240,8 +244,9 @@ std::vector<Span> blanked_runs(std::vector<Span> spans, std::string_view text,
 /// The original text with one mark in place of each run of blanked spans. The control characters
 /// outside them stay or go as asked.
 std::string write_redacted(std::string_view text, std::span<const TextPiece> pieces,
-                           std::vector<Span> blanked, ControlChars controls) {
-  const std::vector<Span> runs = blanked_runs(std::move(blanked), text, pieces);
+                           std::vector<TextSpan> blanked, ControlChars controls) {
+  for (const TextSpan& held : find_held_secrets(text)) blanked.push_back(held);
+  const std::vector<TextSpan> runs = blanked_runs(std::move(blanked), text, pieces);
   std::string written;
   auto run = runs.begin();
   for (const TextPiece& piece : pieces) {
@@ -263,48 +268,26 @@ std::string write_redacted(std::string_view text, std::span<const TextPiece> pie
   return written;
 }
 
-/// The text as the patterns see it with each control character as a blank, and without them; and,
-/// since a text may lack an escape sequence's final character where it ends in a token's first
-/// letter, without control characters but with the rest of each escape sequence, where there is
-/// such a rest.
-std::vector<View> views_across_controls(std::string_view text,
-                                        std::span<const TextPiece> escape_sequences_whole) {
-  if (std::ranges::none_of(escape_sequences_whole, &TextPiece::is_control)) {
-    return {take_view(text, escape_sequences_whole, ControlCharsAs::Nothing)};
-  }
-  std::vector<View> views{take_view(text, escape_sequences_whole, ControlCharsAs::Blanks),
-                          take_view(text, escape_sequences_whole, ControlCharsAs::Nothing)};
-  const auto first_chars_only = split_at_control_chars(text, EscapeSequence::FirstChar);
-  if (first_chars_only.size() != escape_sequences_whole.size() ||
-      !std::ranges::equal(first_chars_only, escape_sequences_whole, {}, &TextPiece::bytes,
-                          &TextPiece::bytes)) {
-    views.push_back(take_view(text, first_chars_only, ControlCharsAs::Nothing));
-  }
-  return views;
-}
-
 }  // namespace
 
 std::string redact_text(std::string_view text) {
   const std::array whole{TextPiece{text}};
-  std::vector<Span> blanked;
-  find_secrets(take_view(text, whole, ControlCharsAs::Nothing), {}, blanked);
+  std::vector<TextSpan> blanked;
+  find_secrets(text, [](std::size_t at) { return at; }, blanked);
   return write_redacted(text, whole, std::move(blanked), ControlChars::Kept);
 }
 
-std::string redact_text_across_controls(std::string_view text, ControlChars controls,
-                                        OwnSecrets own_secrets) {
+std::string redact_text_across_controls(std::string_view text, ControlChars controls) {
   const auto pieces = split_at_control_chars(text, EscapeSequence::Whole);
-  std::vector<Span> blanked;
-  for (View& view : views_across_controls(text, pieces)) {
-    find_secrets(std::move(view), own_secrets, blanked);
-  }
+  std::vector<TextSpan> blanked = find_held_secrets(text);
+  for_each_view(text, pieces,
+                [&](std::string_view view, auto origin) { find_secrets(view, origin, blanked); });
   return write_redacted(text, pieces, std::move(blanked), controls);
 }
 
 Json redact_json(Json value) {
   if (const auto text = json_text(&value)) {
-    value = std::string_view(redact_text(*text));
+    value = std::string_view(redact_text_across_controls(*text, ControlChars::Kept));
   } else if (JsonArray* array = value.if_array()) {
     for (Json& element : *array) element = redact_json(std::move(element));
   } else if (JsonObject* object = value.if_object()) {
@@ -314,19 +297,17 @@ Json redact_json(Json value) {
 }
 
 bool looks_like_secret(std::string_view text) {
-  return std::ranges::any_of(redaction_patterns(), [&](const Rule& rule) {
-    return rule.use != Use::RedactOnly && RE2::PartialMatch(text, rule.pattern);
-  });
+  return matches_a_test(text) || shows_held_secret(text);
 }
 
-bool shows_secret_across_controls(std::string_view text, OwnSecrets own_secrets) {
+bool shows_secret_across_controls(std::string_view text) {
+  if (shows_held_secret(text)) return true;
   const auto pieces = split_at_control_chars(text, EscapeSequence::Whole);
-  return std::ranges::any_of(views_across_controls(text, pieces), [&](const View& view) {
-    return looks_like_secret(view.text) ||
-           std::ranges::any_of(own_secrets, [&](std::string_view secret) {
-             return !find_copies(view, secret).empty();
-           });
+  bool shown = false;
+  for_each_view(text, pieces, [&](std::string_view view, auto) {
+    shown = shown || matches_a_test(view) || shows_held_secret(view);
   });
+  return shown;
 }
 
 bool any_text_looks_like_secret(const Json& value) {
@@ -343,9 +324,8 @@ bool any_text_looks_like_secret(const Json& value) {
   return false;
 }
 
-std::string redacted_excerpt(std::string_view text, std::size_t max_chars, OwnSecrets own_secrets) {
-  const std::string redacted =
-      redact_text_across_controls(text, ControlChars::Dropped, own_secrets);
+std::string redacted_excerpt(std::string_view text, std::size_t max_chars) {
+  const std::string redacted = redact_text_across_controls(text, ControlChars::Dropped);
   return std::string(first_chars(redacted, max_chars));
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstddef>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -10,26 +9,27 @@
 
 namespace brisal_connector_core {
 
-/// Secrets that the connector itself has handed to the other side, in a form that no pattern
-/// knows: the other side's texts are redacted of them too, in any case.
-using OwnSecrets = std::span<const std::string_view>;
-
+/// Redacts the secrets that the patterns know, and every one that the connector holds (see
+/// held_secrets.hpp), whatever stands between its letters and digits.
 [[nodiscard]] std::string redact_text(std::string_view text);
 
 enum class ControlChars { Kept, Dropped };
 /// Redacts a text whose control characters may split a token, stand where one begins, or join its
 /// parts once they are gone. The patterns see the text with each control character as a blank,
-/// and without them, an escape sequence counting as one; whatever either view shows of a secret
-/// goes. The control characters that no secret touches stay or go as asked.
-[[nodiscard]] std::string redact_text_across_controls(std::string_view text, ControlChars controls,
-                                                      OwnSecrets own_secrets = {});
-/// Redacts every string value at any depth; keys stay as they are.
+/// and without them, an escape sequence counting as one as the text holds it, and also as its
+/// first character alone, as itself without its final character, and as a control sequence at its
+/// widest; whatever one of these views shows of a secret goes. The control characters that no
+/// secret touches stay or go as asked.
+[[nodiscard]] std::string redact_text_across_controls(std::string_view text, ControlChars controls);
+/// Redacts every string value at any depth across its control characters, which stay; keys stay as
+/// they are.
 [[nodiscard]] Json redact_json(Json value);
-/// Whether the text holds a token. Pairing codes and key-word values are too vague to count.
+/// Whether the text holds a token or a held secret. Pairing codes and key-word values are too vague
+/// to count.
 [[nodiscard]] bool looks_like_secret(std::string_view text);
-/// Whether one of the views that `redact_text_across_controls` takes of the text shows a token or
-/// one of `own_secrets`.
-[[nodiscard]] bool shows_secret_across_controls(std::string_view text, OwnSecrets own_secrets = {});
+/// Whether one of the views that `redact_text_across_controls` takes of the text shows a token, or
+/// the text shows a held secret.
+[[nodiscard]] bool shows_secret_across_controls(std::string_view text);
 /// Whether a key or a text at any depth of the value holds a token in one of the views that
 /// `redact_text_across_controls` takes. Its JSON text alone cannot tell: there a control character
 /// becomes an escape that runs into the token behind it, and still splits a token that it split.
@@ -43,7 +43,6 @@ enum class ControlChars { Kept, Dropped };
 /// A text from outside, fit to be shown and logged: redacted across its control characters,
 /// without them, and cut to its first `max_chars`. The cut comes last, so that it cannot leave a
 /// token too short for the patterns.
-[[nodiscard]] std::string redacted_excerpt(std::string_view text, std::size_t max_chars,
-                                           OwnSecrets own_secrets = {});
+[[nodiscard]] std::string redacted_excerpt(std::string_view text, std::size_t max_chars);
 
 }  // namespace brisal_connector_core

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
+#include <utility>
 
 #include "base/bytes.hpp"
 
@@ -27,6 +29,9 @@ struct Char {
   [[nodiscard]] bool is_direction_control() const {
     return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
   }
+  /// The line and paragraph separators, which are no control characters but break a line all the
+  /// same.
+  [[nodiscard]] bool is_line_break() const { return code == 0x2028 || code == 0x2029; }
   [[nodiscard]] bool is_white_space() const {
     constexpr std::array singles{0x20, 0x85, 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     return (code >= 0x09 && code <= 0x0D) || (code >= 0x2000 && code <= 0x200A) ||
@@ -61,17 +66,75 @@ std::string keep_chars(std::string_view text, std::size_t max_chars, auto test) 
   return kept;
 }
 
-/// The bytes of an escape sequence after ESC "[" or U+009B: parameters, intermediate bytes and the
-/// final character, of which a cut text may lack any.
-std::size_t escape_sequence_tail_size(std::string_view tail) {
-  std::size_t size = 0;
-  const auto skip = [&](char first, char last) {
-    while (size < tail.size() && tail[size] >= first && tail[size] <= last) ++size;
+/// What follows ESC to begin a control string: an operating system command, a device control
+/// string, a start of string, a privacy message, an application program command.
+constexpr std::string_view string_introducers = "]PX^_";
+
+constexpr bool is_between(char c, char first, char last) { return c >= first && c <= last; }
+
+/// Where the run of bytes from `first` to `last` that begins at `at` ends.
+std::size_t end_of_run(std::string_view text, std::size_t at, char first, char last) {
+  while (at < text.size() && is_between(text[at], first, last)) ++at;
+  return at;
+}
+
+/// The end of the parameters, intermediate bytes and final character that begin at `at`, after
+/// ESC "[" or U+009B, and whether the final character is there.
+std::pair<std::size_t, bool> end_of_control_sequence(std::string_view text, std::size_t at) {
+  const std::size_t final = end_of_run(text, end_of_run(text, at, '0', '?'), ' ', '/');
+  const bool complete = final < text.size() && is_between(text[final], '@', '~');
+  return {complete ? final + 1 : final, complete};
+}
+
+/// Finds the ends of control strings. Each search goes on from where the last one stopped, so a
+/// text full of strings that never end is still read once.
+class StringEnds {
+ public:
+  explicit StringEnds(std::string_view text) : text_(text) {}
+
+  /// The end of the string whose text begins at `at`: after ESC "\", or also after BEL where the
+  /// string is an operating system command.
+  [[nodiscard]] std::optional<std::size_t> after(std::size_t at, bool bell_ends_it) {
+    const std::size_t terminator = next(terminator_, "\x1B\\", at);
+    const std::size_t bell = bell_ends_it ? next(bell_, "\a", at) : std::string_view::npos;
+    if (bell < terminator) return bell + 1;
+    if (terminator != std::string_view::npos) return terminator + 2;
+    return std::nullopt;
+  }
+
+ private:
+  struct Found {
+    bool searched = false;
+    std::size_t at = 0;
   };
-  skip('0', '?');
-  skip(' ', '/');
-  if (size < tail.size() && tail[size] >= '@' && tail[size] <= '~') ++size;
-  return size;
+
+  std::size_t next(Found& found, std::string_view what, std::size_t from) const {
+    if (!found.searched || (found.at != std::string_view::npos && found.at < from)) {
+      found = {true, text_.find(what, from)};
+    }
+    return found.at;
+  }
+
+  std::string_view text_;
+  Found terminator_;
+  Found bell_;
+};
+
+/// The end of the escape sequence whose ESC stands at `at`, where the text holds all of it: a
+/// control sequence up to its final character, a control string up to its terminator, or a
+/// sequence of intermediate bytes and one final character. One that is cut short is its ESC alone.
+std::size_t end_of_escape_sequence(std::string_view text, std::size_t at, StringEnds& string_ends) {
+  const std::size_t alone = at + 1;
+  if (alone == text.size()) return alone;
+  if (text[alone] == '[') {
+    const auto [end, complete] = end_of_control_sequence(text, alone + 1);
+    return complete ? end : alone;
+  }
+  if (string_introducers.contains(text[alone])) {
+    return string_ends.after(alone + 1, text[alone] == ']').value_or(alone);
+  }
+  const std::size_t final = end_of_run(text, alone, ' ', '/');
+  return final < text.size() && is_between(text[final], '0', '~') ? final + 1 : alone;
 }
 
 }  // namespace
@@ -174,16 +237,20 @@ std::string printable_line(std::string_view text) {
   std::string kept;
   bool parted = false;
   bool after_blank = true;
-  while (!text.empty()) {
-    const Char next = take_char(text);
-    if (next.is_control() || next.is_direction_control()) {
-      parted = parted || next.is_white_space();
+  for (const TextPiece& piece : split_at_control_chars(text, EscapeSequence::Whole)) {
+    if (piece.is_control) {
+      parted = true;
       continue;
     }
-    if (parted && !after_blank && !next.is_white_space()) kept += ' ';
-    kept += next.bytes;
-    parted = false;
-    after_blank = next.is_white_space();
+    for (std::string_view rest = piece.bytes; !rest.empty();) {
+      const Char next = take_char(rest);
+      if (next.is_line_break()) parted = true;
+      if (next.is_line_break() || next.is_direction_control()) continue;
+      if (parted && !after_blank && !next.is_white_space()) kept += ' ';
+      kept += next.bytes;
+      parted = false;
+      after_blank = next.is_white_space();
+    }
   }
   return kept;
 }
@@ -191,6 +258,7 @@ std::string printable_line(std::string_view text) {
 std::vector<TextPiece> split_at_control_chars(std::string_view text,
                                               EscapeSequence escape_sequence) {
   std::vector<TextPiece> pieces;
+  StringEnds string_ends(text);
   std::size_t run = 0;
   std::size_t at = 0;
   while (at < text.size()) {
@@ -201,16 +269,22 @@ std::vector<TextPiece> split_at_control_chars(std::string_view text,
       continue;
     }
     if (run < at) pieces.push_back({text.substr(run, at - run)});
-    std::size_t size = next.bytes.size();
-    if (escape_sequence == EscapeSequence::Whole) {
-      const bool bracket = next.code == escape && rest.starts_with('[');
-      if (bracket || next.code == control_sequence_introducer) {
-        const std::size_t introducer = bracket ? 1 : 0;
-        size += introducer + escape_sequence_tail_size(rest.substr(introducer));
+    const std::size_t alone = at + next.bytes.size();
+    const bool bracket = next.code == escape && rest.starts_with('[');
+    std::size_t end = alone;
+    if (escape_sequence == EscapeSequence::Widest &&
+        (bracket || next.code == control_sequence_introducer)) {
+      end = end_of_control_sequence(text, alone + (bracket ? 1 : 0)).first;
+    } else if (next.code == escape && escape_sequence != EscapeSequence::Widest) {
+      end = end_of_escape_sequence(text, at, string_ends);
+      if (escape_sequence == EscapeSequence::FirstChar) {
+        end = alone;
+      } else if (escape_sequence == EscapeSequence::WithoutFinal && end > alone) {
+        end = string_introducers.contains(rest.front()) ? alone : end - 1;
       }
     }
-    pieces.push_back({text.substr(at, size), true});
-    at += size;
+    pieces.push_back({text.substr(at, end - at), true});
+    at = end;
     run = at;
   }
   if (run < text.size()) pieces.push_back({text.substr(run)});

@@ -50,15 +50,30 @@ namespace brisal_connector_core {
 /// text after them on screen, so that a name would read otherwise than it is written.
 [[nodiscard]] std::string strip_control_and_direction_chars(std::string_view text,
                                                             std::size_t max_chars = SIZE_MAX);
-/// One line fit to be shown: the text without its control characters and direction controls, but
-/// where the dropped ones between two words hold white space, such as a tab or a line break, the
-/// words stay apart by one blank.
+/// One line fit to be shown: the text without its control characters, escape sequences, line and
+/// paragraph separators and direction controls, but where one of the first three stood between two
+/// words, the words stay apart by one blank.
 [[nodiscard]] std::string printable_line(std::string_view text);
 
-/// How much of an escape sequence counts as a control character: all of it (ESC "[" or U+009B,
-/// its parameters and its final character), or only its first character, after which the rest
-/// reads as text.
-enum class EscapeSequence { Whole, FirstChar };
+/// How much of an escape sequence counts as one control character.
+enum class EscapeSequence {
+  /// As much as the text plainly holds: an ESC sequence where it is complete (ESC "[", parameters,
+  /// intermediate bytes and final character; ESC, intermediate bytes and a final character; or a
+  /// control string up to its terminator), its ESC alone where it is cut short. U+009B is one
+  /// control character alone, since it is also what "›" becomes when windows-1252 text is read as
+  /// Latin-1.
+  Whole,
+  /// Only its first character, after which the rest reads as text: where a sequence is cut short,
+  /// the text after it may complete it with a token's first characters.
+  FirstChar,
+  /// As `Whole`, but a complete ESC sequence without its final character, which reads as text; a
+  /// control string is its ESC alone.
+  WithoutFinal,
+  /// As a reader that knows control sequences alone: U+009B and ESC "[" also take the parameters,
+  /// intermediate bytes and final character after them, of which a cut text may lack any; any
+  /// other ESC is alone.
+  Widest,
+};
 
 struct TextPiece {
   std::string_view bytes;

@@ -71,9 +71,9 @@ std::string_view message_for(std::string_view code) {
 
 SiteError::SiteError(SiteFailure failure) : code(enum_name(failure)), message(message_for(code)) {}
 
-SiteError::SiteError(const ErrorBody& reported, OwnSecrets own_secrets)
-    : code(redacted_excerpt(reported.code, max_error_code_chars, own_secrets)),
-      message(redacted_excerpt(reported.message, max_message_chars, own_secrets)),
+SiteError::SiteError(const ErrorBody& reported)
+    : code(redacted_excerpt(reported.code, max_error_code_chars)),
+      message(redacted_excerpt(reported.message, max_message_chars)),
       retry_after(reported.retry_after) {
   if (message.empty()) message = "Die Website hat die Anfrage abgelehnt (" + code + ").";
 }

@@ -20,7 +20,7 @@ BOOST_DEFINE_ENUM_CLASS(SiteFailure, InvalidSiteUrl, InsecureSiteUrl, ForeignRed
 struct SiteError {
   SiteError(SiteFailure failure);
   /// What the site itself answered, cleaned so that it can be shown and logged.
-  explicit SiteError(const ErrorBody& reported, OwnSecrets own_secrets = {});
+  explicit SiteError(const ErrorBody& reported);
 
   std::string code;
   std::string message;

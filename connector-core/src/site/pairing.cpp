@@ -9,7 +9,6 @@ namespace brisal_connector_core {
 namespace {
 
 constexpr std::size_t code_size = 8;
-constexpr std::size_t code_half_size = code_size / 2;
 /// Without the characters that are mistaken for one another: I, L, O, 0 and 1.
 constexpr std::string_view code_alphabet = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
 
@@ -73,13 +72,6 @@ PairingResult<PairingRequest> parse_pairing_link(std::string_view link, bool dev
 PairingPreview pairing_preview(const PairingRequest& request) {
   const Url& url = request.site_url;
   return {.site_url = url.text(), .host = url.host(), .insecure_dev = url.scheme() == "http"};
-}
-
-SecretText written_pairing_code(const SecretText& code) {
-  SecretText written(code.view().substr(0, code_half_size));
-  written.push_back('-');
-  written.append(code.view().substr(code_half_size));
-  return written;
 }
 
 }  // namespace brisal_connector_core

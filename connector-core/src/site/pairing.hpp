@@ -41,7 +41,4 @@ BOOST_DESCRIBE_STRUCT(PairingPreview, (), (site_url, host, insecure_dev))
 
 [[nodiscard]] PairingPreview pairing_preview(const PairingRequest& request);
 
-/// The code as it is written for people, with a dash between its halves.
-[[nodiscard]] SecretText written_pairing_code(const SecretText& code);
-
 }  // namespace brisal_connector_core

@@ -156,7 +156,7 @@ Task<SiteResult<HttpResponse>> exchange(std::string_view method, const Url& url,
   co_return fail(SiteFailure::Network);
 }
 
-SiteError read_refusal(const HttpResponse& reply, OwnSecrets own_secrets) {
+SiteError read_refusal(const HttpResponse& reply) {
   if (is_redirect(reply)) return SiteFailure::ForeignRedirect;
   // WordPress's own errors come without the envelope.
   const auto envelope = decode_json<ErrorEnvelope>(reply.body);
@@ -164,17 +164,16 @@ SiteError read_refusal(const HttpResponse& reply, OwnSecrets own_secrets) {
   if (error ? error->code == "rest_no_route" : reply.status == not_found) {
     return SiteFailure::ConnectorApiMissing;
   }
-  return error ? SiteError(*error, own_secrets) : SiteFailure::InvalidResponse;
+  return error ? SiteError(*error) : SiteFailure::InvalidResponse;
 }
 
 /// Gives the body of a successful reply.
 Task<SiteResult<SecretText>> post(const Url& url, SecretText body,
-                                  std::optional<HttpHeader> proof = {},
-                                  OwnSecrets own_secrets = {}) {
+                                  std::optional<HttpHeader> proof = {}) {
   auto reply =
       co_await exchange("POST", url, std::move(body), std::move(proof), max_remote_reply_bytes);
   if (!reply) co_return fail(reply);
-  if (!reply->is_success()) co_return fail(read_refusal(*reply, own_secrets));
+  if (!reply->is_success()) co_return fail(read_refusal(*reply));
   co_return std::move(reply->body);
 }
 
@@ -284,21 +283,20 @@ bool is_zone_name(const std::string& zone) { return is_domain_name(normalize_zon
 /// token, stand where one begins or join its parts; without its direction controls too, whose
 /// going can join a token; and as kept, once quoted, since cutting it short could leave a token
 /// below a pattern's length. Nor does it show the connector's own secrets.
-std::string storable_name(std::string_view reported, OwnSecrets own_secrets) {
+std::string storable_name(std::string_view reported) {
   const std::string name(first_chars(printable_line(reported), max_site_name_chars));
   const bool looks_secret =
-      shows_secret_across_controls(reported, own_secrets) ||
-      shows_secret_across_controls(strip_control_and_direction_chars(reported), own_secrets) ||
+      shows_secret_across_controls(reported) ||
+      shows_secret_across_controls(strip_control_and_direction_chars(reported)) ||
       looks_like_secret_once_quoted(name);
   return looks_secret ? "" : name;
 }
 
-SiteConfig site_record(const Url& site, const std::string& rest_base, const PairResponse& reply,
-                       OwnSecrets own_secrets) {
+SiteConfig site_record(const Url& site, const std::string& rest_base, const PairResponse& reply) {
   const HeartbeatTiming timing = reply.heartbeat.clamped();
   return {.site_url = site.text(),
           .host_key = site.authority(),
-          .site_name = storable_name(reply.site.name, own_secrets),
+          .site_name = storable_name(reply.site.name),
           .rest_base = rest_base,
           .heartbeat_url = reply.heartbeat_url,
           .rotate_url = reply.rotate_url,
@@ -313,16 +311,14 @@ SiteConfig site_record(const Url& site, const std::string& rest_base, const Pair
 
 PairingResult<ClaimedSite> accept_pair_response(std::string_view body, const Url& site,
                                                 const std::string& rest_base, bool asked_custom,
-                                                const PolicyContext& policy,
-                                                OwnSecrets own_secrets) {
+                                                const PolicyContext& policy) {
   if (!parse_secret_json(body)) return fail(SiteFailure::InvalidResponse);
   const auto reply = decode_json<PairResponse>(body);
   if (!reply) return fail(PairingFailure::InvalidPairResponse);
   if (const auto objection = find_objection(*reply, site, asked_custom, policy.dev_mode)) {
     return fail(*objection);
   }
-  ClaimedSite claimed{site_record(site, rest_base, *reply, own_secrets), reply->connector_token,
-                      std::nullopt};
+  ClaimedSite claimed{site_record(site, rest_base, *reply), reply->connector_token, std::nullopt};
   const ProvisioningGrant& grant = reply->provisioning;
   if (grant.mode != provisioning_mode_cloud) return claimed;
 
@@ -384,9 +380,7 @@ Task<PairingResult<ClaimedSite>> claim_site(const PairingRequest& request,
   held.emplace_back(request.code);
   held.emplace_back(offer.gateway_token);
   held.emplace_back(offer.e2e_key);
-  const SecretText written_code = written_pairing_code(request.code);
-  const std::array<std::string_view, 2> code_forms{request.code.view(), written_code.view()};
-  const auto body = co_await post(*route, write_pair_request(request, offer), {}, code_forms);
+  const auto body = co_await post(*route, write_pair_request(request, offer));
   if (!body && body.error().code == enum_name(PairingFailure::ProvisioningUnavailable)) {
     co_return fail(PairingFailure::ProvisioningUnavailable);
   }
@@ -398,8 +392,8 @@ Task<PairingResult<ClaimedSite>> claim_site(const PairingRequest& request,
       held.emplace_back(*handed->provisioning->ticket);
     }
   }
-  auto claimed = accept_pair_response(*body, site, *rest_base, offer.custom_endpoint.has_value(),
-                                      policy, code_forms);
+  auto claimed =
+      accept_pair_response(*body, site, *rest_base, offer.custom_endpoint.has_value(), policy);
   if (!claimed) co_await withdraw(*body, site, offer.connector_id, policy.dev_mode);
   if (claimed) claimed->held = std::move(held);
   co_return claimed;

@@ -43,34 +43,55 @@ std::vector<std::string> words_of(std::string_view text) {
   return words;
 }
 
-// Generated names of letters, blanks and every kind of control character: a name keeps its words
-// apart where white space stood between them, and one without a white-space control is kept as
-// the controls and direction controls alone dropped would keep it.
+// Generated names of letters, blanks, control characters of every kind, escape sequences, line
+// separators and direction controls: a name keeps its words apart by one blank where any of these
+// but a direction control stood between them, and shows none of them.
 TEST(Text, KeepsALineOfWordsApartWhereAControlCharacterPartedThem) {
-  constexpr auto pieces = std::to_array<std::string_view>(
-      {"a", "Bä", "ck", "🍞", " ", "\u00A0", "\t", "\n", "\r\n", "\v", "\u0085", "\x01", "\x7F",
-       "\u009F", "\x1B", "\u202E", "\u2066"});
-  constexpr std::array<std::string_view, 6> white_space_controls{"\t", "\n", "\r",
-                                                                 "\v", "\f", "\u0085"};
+  // Each piece, and what it stands for between words.
+  const std::pair<std::string_view, std::string_view> pieces[] = {
+      {"a", "a"},           {"Bä", "Bä"},    {"ck", "ck"},    {"🍞", "🍞"},        {" ", " "},
+      {"\u00A0", "\u00A0"}, {"\t", " "},     {"\n", " "},     {"\r\n", " "},       {"\v", " "},
+      {"\u0085", " "},      {"\x01", " "},   {"\x1F", " "},   {"\x7F", " "},       {"\u009B", " "},
+      {"\u009F", " "},      {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", " "}, {"\x1B(B", " "},
+      {"\x1B]0;x\a", " "},  {"\u202E", ""},  {"\u2066", ""},
+  };
   std::mt19937_64 draw(7);
   for (int sample = 0; sample < 5000; ++sample) {
     std::string name;
-    for (auto count = draw() % 12; count > 0; --count) name += pieces[draw() % pieces.size()];
+    std::string spaced;
+    for (auto count = draw() % 12; count > 0; --count) {
+      const auto& [piece, stands_for] = pieces[draw() % std::size(pieces)];
+      name += piece;
+      spaced += stands_for;
+    }
     const std::string line = printable_line(name);
-    const std::string stripped = strip_control_and_direction_chars(name);
     EXPECT_EQ(strip_control_and_direction_chars(line), line) << name;
-    std::string spaced = name;
-    for (const std::string_view control : white_space_controls) {
-      for (auto at = spaced.find(control); at != std::string::npos; at = spaced.find(control, at)) {
-        spaced.replace(at, control.size(), " ");
-      }
-    }
-    EXPECT_EQ(words_of(line), words_of(strip_control_and_direction_chars(spaced))) << name;
-    if (std::ranges::none_of(white_space_controls,
-                             [&](std::string_view control) { return name.contains(control); })) {
-      EXPECT_EQ(line, stripped) << name;
-    }
+    EXPECT_FALSE(line.contains("\u2028") || line.contains("\u2029")) << name;
+    EXPECT_EQ(words_of(line), words_of(spaced)) << name;
   }
+}
+
+// A site's name as it is kept: any control character between two words parts them, and escape
+// sequences go whole, as the text holds them.
+TEST(Text, KeepsASiteNameWithoutItsEscapeSequences) {
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"Bäckerei Müller", "Bäckerei Müller"},
+      {"Bäckerei\tMüller", "Bäckerei Müller"},
+      {"Bäckerei\u001FMüller", "Bäckerei Müller"},
+      {"Bäckerei\u009BMüller", "Bäckerei Müller"},
+      {"Bäckerei › Müller", "Bäckerei › Müller"},
+      {"Bäckerei\u2028Müller", "Bäckerei Müller"},
+      {"Bäckerei\u2029 Müller\u2029", "Bäckerei Müller"},
+      {"\x1B[1mBäckerei\x1B[0m Müller", "Bäckerei Müller"},
+      {"Bäckerei \x1B[1;31mMüller", "Bäckerei Müller"},
+      {"\x1B]0;Titel\aBäckerei\x1B(B", "Bäckerei"},
+      {"Bäckerei\x1BPq#0\x1B\\Müller", "Bäckerei Müller"},
+      // Cut short, a sequence loses its ESC alone.
+      {"Bäckerei \x1B[1", "Bäckerei [1"},
+      {"Bäckerei\x1B]0;Müller", "Bäckerei ]0;Müller"},
+      {"Bäck\u202Eerei", "Bäckerei"},
+  };
+  for (const auto& [name, kept] : cases) EXPECT_EQ(printable_line(name), kept) << name;
 }
 
 TEST(Text, FindsAndRepairsInvalidUtf8) {

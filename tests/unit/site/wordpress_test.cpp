@@ -109,7 +109,8 @@ TEST_F(WordPress, GoesOnWhenTheHomeAddressWouldItselfBeRefused) {
 TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   const ClaimedSite claimed = claim_against(pair_reply(R"({
       "site": {"name": ")" + std::string(119, 'x') + R"(äö"}, "heartbeat": [1, 0],
-      "provisioning": {"mode": "cloudflare", "service_url": "https://service.test", "ticket": "t",
+      "provisioning": {"mode": "cloudflare", "service_url": "https://service.test",
+                       "ticket": "Zq7mW3xLp9RtB2vK",
                        "endpoint_zone_suffixes": ["evil.test", "eu.zone.test"]}})"))
                                   .value();
   EXPECT_EQ(claimed.site.host_key, "127.0.0.1:" + std::to_string(site.port()));
@@ -117,7 +118,7 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   EXPECT_EQ(claimed.site.heartbeat_interval_secs, 15u);
   EXPECT_EQ(claimed.site.offline_after_secs, 30u);
   EXPECT_THAT(claimed.site.endpoint_zone_suffixes, ElementsAre("eu.zone.test"));
-  EXPECT_EQ(claimed.provisioning.value().ticket.view(), "t");
+  EXPECT_EQ(claimed.provisioning.value().ticket.view(), "Zq7mW3xLp9RtB2vK");
   EXPECT_EQ((HeartbeatTiming{9999, 9999}.clamped()), (HeartbeatTiming{900, 3600}));
 
   // The second looks like a secret only once its closing quote follows it in the file, the third
@@ -140,10 +141,11 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   const std::pair<std::string, std::string> kept[] = {
       {"heyJudeAssistant", "heyJudeAssistant"},
       {"Bäckerei Müller 🍞 – Brot/Kuchen", "Bäckerei Müller 🍞 – Brot/Kuchen"},
-      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1 Line2[31mRED evil"},
-      // A tab or a line break between two words leaves one blank; elsewhere it goes.
+      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1 Line2 RED evil"},
+      // A control character or an escape sequence between two words leaves one blank; elsewhere
+      // it goes.
       {R"(Bäckerei\tMüller)", "Bäckerei Müller"},
-      {R"(\tBäckerei \r\nMüller\nBerlin\u0001er\n)", "Bäckerei Müller Berliner"},
+      {R"(\tBäckerei \r\nMüller\nBerlin\u0001er\n)", "Bäckerei Müller Berlin er"},
       // Another code than the one that the site was sent.
       {"Filiale ABC7K92Q", "Filiale ABC7K92Q"},
   };
@@ -155,7 +157,7 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
 
 TEST_F(WordPress, RefusesAnUnsoundPairReplyAndWithdrawsWhereItCan) {
   const auto cloud = [](const std::string& service, const std::string& zone) {
-    return R"({"provisioning":["cloudflare",")" + service + R"(","t",[")" + zone + "\"]]}";
+    return R"({"provisioning":["cloudflare",")" + service + R"(","Zq7mW3xLp9RtB2vK",[")" + zone + "\"]]}";
   };
   const struct {
     std::string changes;
@@ -248,7 +250,7 @@ TEST_F(WordPress, KeepsTheZonesThatAreHostNamesInsideTheAllowedDomains) {
     for (const OfferedZone& zone : zones) sent.emplace_back(zone.sent);
     const JsonObject grant{{"mode", "cloudflare"},
                            {"service_url", "https://service.test"},
-                           {"ticket", "t"},
+                           {"ticket", "Zq7mW3xLp9RtB2vK"},
                            {"endpoint_zone_suffixes", std::move(sent)}};
     return claim_against(pair_reply(write_json(JsonObject{{"provisioning", grant}})));
   };
@@ -316,7 +318,7 @@ TEST_F(WordPress, ReadsRefusalsAndKnowsWhichOfThemEndThePairing) {
 }
 
 TEST_F(WordPress, CleansWhatTheSiteSaysBeforeItIsShown) {
-  const SiteError error(ErrorBody{"a\n" + std::string(99, 'b'), "No\x1b use: " + token, 30});
+  const SiteError error(ErrorBody{"a\n" + std::string(99, 'b'), "No\x1b[1m use: " + token, 30});
   EXPECT_EQ(error.code, "a" + std::string(63, 'b'));
   EXPECT_EQ(error.message, "No use: [REDACTED]");
   EXPECT_EQ(error.retry_after, 30u);
