@@ -29,6 +29,12 @@ add_link_options(-fstack-protector-strong LINKER:--gc-sections)
 if(WIN32)
   set(BRISAL_SYSTEM windows)
   add_compile_definitions(_WIN32_WINNT=0x0A00 UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN)
+  # Boost and Asio take POSIX threads wherever <pthread.h> came before their configuration, which
+  # any header of the standard library may bring, and the system's own threads elsewhere. Each
+  # class of Asio's keeps one name either way, so a program that mixed the two would join one kind
+  # of thread as the other. Their configuration comes first in every source, so that all take the
+  # system's own; scripts/check-windows-programs sees that no program names the other kind.
+  add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include boost/asio/detail/config.hpp>")
   # The stack is as large as on Linux, so that what is safe on one system is safe on the other.
   add_link_options(LINKER:--dynamicbase,--high-entropy-va,--nxcompat,--stack,8388608)
   # A map beside each program names the object that each symbol came from, which

@@ -124,6 +124,46 @@ TEST(ThreadSync, WaitsEndAtTheirDeadlineAndSeeWhatCameBefore) {
   EXPECT_TRUE(changed.wait_until(lock, now() - 1s, [&] { return ready; }));
 }
 
+/// `next_turn` takes the earliest instant for "at once", which is as far before now as a deadline
+/// can be. Each wait runs on a thread of its own, so that one that waits for weeks fails the test
+/// instead of hanging it.
+TEST(ThreadSync, ADeadlineAtOrBeforeNowWaitsNotAtAll) {
+  const Instant start = now();
+  const struct {
+    const char* name;
+    Instant deadline;
+  } cases[] = {{"the earliest", Instant::min()}, {"now", start}, {"just past", start - 1ns}};
+  for (const auto& [name, deadline] : cases) {
+    const auto gave_up = std::make_shared<Handover<bool>>();
+    start_detached_thread([gave_up, deadline] {
+      Handover<int> nothing;
+      gave_up->give(!nothing.take_by(deadline).has_value());
+    });
+    EXPECT_TRUE(gave_up->take_by(now() + patience).value_or(false)) << "deadline " << name;
+  }
+
+  Handover<int> value;
+  value.give(7);
+  EXPECT_EQ(value.take_by(Instant::min()), 7);
+}
+
+/// The condition can change only while its waiter has let go of the lock, so the wait must have
+/// begun, and must end when it is woken rather than at its deadline.
+TEST(ThreadSync, AWaitForTheLastDeadlineShortOfNeverEndsWhenWoken) {
+  Mutex mutex;
+  ThreadCondition changed;
+  bool ready = false;
+  Mutex::Lock lock(mutex);
+  const std::jthread changer([&] {
+    const Mutex::Lock held(mutex);
+    ready = true;
+    changed.notify_all();
+  });
+  EXPECT_TRUE(changed.wait_until(lock, never - 1ns, [&] { return ready; }));
+  // Else the changer would wait for the lock, and the test with it.
+  lock.unlock();
+}
+
 TEST(ThreadSync, SharedHoldsOverlapAndASoleOneWaitsForThemAll) {
   SharedMutex mutex;
   Handover<bool> sole_taken;

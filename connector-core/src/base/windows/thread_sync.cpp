@@ -25,7 +25,11 @@ Native* native(detail::NativeRoom<Bytes>& room) {
 /// The milliseconds that the system waits at most, short of `INFINITE`.
 DWORD milliseconds_until(Instant deadline) {
   if (deadline == never) return INFINITE;
-  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - now()).count();
+  // Past deadlines are compared, not subtracted: the difference would overflow for the earliest
+  // instant, which stands for "at once".
+  const Instant start = now();
+  if (deadline <= start) return 0;
+  const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - start).count();
   return static_cast<DWORD>(std::clamp<decltype(left)>(left, 0, INFINITE - 1));
 }
 
