@@ -103,7 +103,7 @@ void scan(std::string_view text, std::span<const TextPiece> parts, const RunInde
   std::uint64_t packed = 0;
   std::size_t letters = 0;
   for (const TextPiece& part : parts) {
-    const std::size_t first = static_cast<std::size_t>(part.bytes.data() - text.data());
+    const auto first = static_cast<std::size_t>(part.bytes.data() - text.data());
     for (std::size_t at = first; at < first + part.bytes.size(); ++at) {
       if (!is_ascii_alphanumeric(text[at])) continue;
       packed = shifted_in(packed, text[at]);

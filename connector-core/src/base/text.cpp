@@ -32,6 +32,12 @@ struct Char {
   /// The line and paragraph separators, which are no control characters but break a line all the
   /// same.
   [[nodiscard]] bool is_line_break() const { return code == 0x2028 || code == 0x2029; }
+  /// A control character that stands between two words as a blank does: white space, the
+  /// separators of files, groups, records and units, and U+009B, which is what "›" becomes when
+  /// text in windows-1252 is read as Latin-1. Others, and escape sequences, part no words.
+  [[nodiscard]] bool is_word_separator() const {
+    return is_white_space() || (code >= 0x1C && code <= 0x1F) || code == 0x9B;
+  }
   [[nodiscard]] bool is_white_space() const {
     constexpr std::array singles{0x20, 0x85, 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     return (code >= 0x09 && code <= 0x0D) || (code >= 0x2000 && code <= 0x200A) ||
@@ -239,7 +245,8 @@ std::string printable_line(std::string_view text) {
   bool after_blank = true;
   for (const TextPiece& piece : split_at_control_chars(text, EscapeSequence::Whole)) {
     if (piece.is_control) {
-      parted = true;
+      std::string_view control = piece.bytes;
+      parted = parted || take_char(control).is_word_separator();
       continue;
     }
     for (std::string_view rest = piece.bytes; !rest.empty();) {

@@ -51,8 +51,8 @@ namespace brisal_connector_core {
 [[nodiscard]] std::string strip_control_and_direction_chars(std::string_view text,
                                                             std::size_t max_chars = SIZE_MAX);
 /// One line fit to be shown: the text without its control characters, escape sequences, line and
-/// paragraph separators and direction controls, but where one of the first three stood between two
-/// words, the words stay apart by one blank.
+/// paragraph separators and direction controls, but where a line break or another control
+/// character that separates words stood between two words, they stay apart by one blank.
 [[nodiscard]] std::string printable_line(std::string_view text);
 
 /// How much of an escape sequence counts as one control character.

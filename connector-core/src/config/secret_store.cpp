@@ -8,7 +8,12 @@ SecretResult<> SecretStore::prepare_entries(const std::vector<SecretKey>&, bool)
 
 SecretResult<std::optional<SecretText>> SecretStore::get(const SecretKey& key) {
   auto value = read_entry(key);
-  if (value) hold(key, *value ? std::optional(value->value().view()) : std::nullopt);
+  if (!value) return value;
+  if (const std::optional<SecretText>& found = *value) {
+    hold(key, found->view());
+  } else {
+    hold(key, std::nullopt);
+  }
   return value;
 }
 

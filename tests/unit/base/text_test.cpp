@@ -44,16 +44,16 @@ std::vector<std::string> words_of(std::string_view text) {
 }
 
 // Generated names of letters, blanks, control characters of every kind, escape sequences, line
-// separators and direction controls: a name keeps its words apart by one blank where any of these
-// but a direction control stood between them, and shows none of them.
+// separators and direction controls: a name keeps its words apart by one blank where white space, a
+// line break or a separator stood between them, and shows none of them.
 TEST(Text, KeepsALineOfWordsApartWhereAControlCharacterPartedThem) {
   // Each piece, and what it stands for between words.
   const std::pair<std::string_view, std::string_view> pieces[] = {
       {"a", "a"},           {"Bä", "Bä"},    {"ck", "ck"},    {"🍞", "🍞"},        {" ", " "},
       {"\u00A0", "\u00A0"}, {"\t", " "},     {"\n", " "},     {"\r\n", " "},       {"\v", " "},
-      {"\u0085", " "},      {"\x01", " "},   {"\x1F", " "},   {"\x7F", " "},       {"\u009B", " "},
-      {"\u009F", " "},      {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", " "}, {"\x1B(B", " "},
-      {"\x1B]0;x\a", " "},  {"\u202E", ""},  {"\u2066", ""},
+      {"\u0085", " "},      {"\x01", ""},   {"\x1F", " "},   {"\x7F", ""},       {"\u009B", " "},
+      {"\u009F", ""},      {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", ""}, {"\x1B(B", ""},
+      {"\x1B]0;x\a", ""},  {"\u202E", ""},  {"\u2066", ""},
   };
   std::mt19937_64 draw(7);
   for (int sample = 0; sample < 5000; ++sample) {
@@ -71,8 +71,8 @@ TEST(Text, KeepsALineOfWordsApartWhereAControlCharacterPartedThem) {
   }
 }
 
-// A site's name as it is kept: any control character between two words parts them, and escape
-// sequences go whole, as the text holds them.
+// A site's name as it is kept: a separator between two words parts them, and escape sequences go
+// whole, as the text holds them.
 TEST(Text, KeepsASiteNameWithoutItsEscapeSequences) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"Bäckerei Müller", "Bäckerei Müller"},
@@ -85,10 +85,11 @@ TEST(Text, KeepsASiteNameWithoutItsEscapeSequences) {
       {"\x1B[1mBäckerei\x1B[0m Müller", "Bäckerei Müller"},
       {"Bäckerei \x1B[1;31mMüller", "Bäckerei Müller"},
       {"\x1B]0;Titel\aBäckerei\x1B(B", "Bäckerei"},
-      {"Bäckerei\x1BPq#0\x1B\\Müller", "Bäckerei Müller"},
+      {"Bäckerei\x1BPq#0\x1B\\Müller", "BäckereiMüller"},
+      {"Berlin\u0001er", "Berliner"},
       // Cut short, a sequence loses its ESC alone.
       {"Bäckerei \x1B[1", "Bäckerei [1"},
-      {"Bäckerei\x1B]0;Müller", "Bäckerei ]0;Müller"},
+      {"Bäckerei\x1B]0;Müller", "Bäckerei]0;Müller"},
       {"Bäck\u202Eerei", "Bäckerei"},
   };
   for (const auto& [name, kept] : cases) EXPECT_EQ(printable_line(name), kept) << name;

@@ -141,11 +141,11 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
   const std::pair<std::string, std::string> kept[] = {
       {"heyJudeAssistant", "heyJudeAssistant"},
       {"Bäckerei Müller 🍞 – Brot/Kuchen", "Bäckerei Müller 🍞 – Brot/Kuchen"},
-      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1 Line2 RED evil"},
-      // A control character or an escape sequence between two words leaves one blank; elsewhere
-      // it goes.
+      {R"(Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil)", "Line1 Line2RED evil"},
+      // White space or a separator between two words leaves one blank; any other control character
+      // and an escape sequence go.
       {R"(Bäckerei\tMüller)", "Bäckerei Müller"},
-      {R"(\tBäckerei \r\nMüller\nBerlin\u0001er\n)", "Bäckerei Müller Berlin er"},
+      {R"(\tBäckerei \r\nMüller\nBerlin\u0001er\n)", "Bäckerei Müller Berliner"},
       // Another code than the one that the site was sent.
       {"Filiale ABC7K92Q", "Filiale ABC7K92Q"},
   };
@@ -157,7 +157,8 @@ TEST_F(WordPress, StoresWhatThePolicyAndItsBoundsLeaveOfTheReply) {
 
 TEST_F(WordPress, RefusesAnUnsoundPairReplyAndWithdrawsWhereItCan) {
   const auto cloud = [](const std::string& service, const std::string& zone) {
-    return R"({"provisioning":["cloudflare",")" + service + R"(","Zq7mW3xLp9RtB2vK",[")" + zone + "\"]]}";
+    return R"({"provisioning":["cloudflare",")" + service + R"(","Zq7mW3xLp9RtB2vK",[")" + zone +
+           "\"]]}";
   };
   const struct {
     std::string changes;
