@@ -58,7 +58,7 @@ test.for([
   ['Bäckerei\tMüller', 'Bäckerei Müller'],
   ['Bäckerei Müller\nBerlin', 'Bäckerei Müller Berlin'],
   ['\tBäckerei \r\nMüller\u0001s\u202e Laden\n', 'Bäckerei Müllers Laden'],
-  ['Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil', 'Line1 Line2[31mRED evil'],
+  ['Line1\r\nLine2\u001b[31mRED\u007f\u0085\u202eevil', 'Line1 Line2RED evil'],
   ['Blog eyJhbGciOiJIUzI1NiJ9', ''],
   ['Blog\neyJhbGciOiJIUzI1NiJ9', ''],
   ['Blog\u0001eyJhbGciOiJIUzI1NiJ9', ''],
@@ -194,8 +194,8 @@ const aborts: Abort[] = [
     },
   })),
   {
-    step: 'the site names a zone that looks like a secret',
-    code: 'invalid_pair_response',
+    step: 'the site names only a zone that looks like a secret',
+    code: 'endpoint_zone_not_allowed',
     arrange({ site, provisioning }) {
       const zone = `eyJhbGciOiJIUzI1NiJ9.${provisioning.zone}`;
       const grant = { mode: 'cloudflare', service_url: provisioning.url, ticket: 'ticket' };
