@@ -49,18 +49,31 @@ class RunIndex {
     for (const auto& [name, value] : secrets) add(value.view());
     std::ranges::sort(runs_);
     runs_.erase(std::ranges::unique(runs_).begin(), runs_.end());
+    for (const std::uint64_t run : runs_)
+      filter_[slot(run) / 64] |= std::uint64_t{1} << (slot(run) % 64);
   }
   RunIndex(const RunIndex&) = delete;
   RunIndex& operator=(const RunIndex&) = delete;
-  ~RunIndex() { wipe(runs_.data(), runs_.capacity() * sizeof(std::uint64_t)); }
+  ~RunIndex() {
+    wipe(runs_.data(), runs_.capacity() * sizeof(std::uint64_t));
+    wipe(filter_.data(), sizeof filter_);
+  }
 
-  [[nodiscard]] bool empty() const { return runs_.empty(); }
   [[nodiscard]] std::span<const std::size_t> short_lengths() const { return short_lengths_; }
   [[nodiscard]] bool contains(std::uint64_t run) const {
-    return std::ranges::binary_search(runs_, run);
+    // Nearly every run of a text is no secret's, and most are told so by one bit.
+    return (filter_[slot(run) / 64] >> (slot(run) % 64) & 1) != 0 &&
+           std::ranges::binary_search(runs_, run);
   }
 
  private:
+  static constexpr std::size_t filter_bits = std::size_t{1} << 16;
+
+  static std::size_t slot(std::uint64_t run) {
+    constexpr std::uint64_t spread = 0x9E3779B97F4A7C15;
+    return static_cast<std::size_t>((run * spread) >> 48);
+  }
+
   void add(std::string_view secret) {
     std::uint64_t packed = 0;
     std::size_t letters = 0;
@@ -78,6 +91,7 @@ class RunIndex {
 
   std::vector<std::uint64_t> runs_;
   std::vector<std::size_t> short_lengths_;
+  std::array<std::uint64_t, filter_bits / 64> filter_{};
 };
 
 struct Registry {

@@ -335,7 +335,8 @@ PairingResult<ClaimedSite> accept_pair_response(std::string_view body, const Url
   // domains, so that an odd entry in a site's list keeps none of the others from pairing.
   std::erase_if(zones, [allowed = allowed_endpoint_domains(policy)](const std::string& zone) {
     return !is_zone_name(zone) || !is_within_domains(zone, allowed) ||
-           looks_like_secret_once_quoted(zone) || looks_like_secret_once_quoted(normalize_zone(zone));
+           looks_like_secret_once_quoted(zone) ||
+           looks_like_secret_once_quoted(normalize_zone(zone));
   });
   if (zones.empty()) return fail(PairingFailure::EndpointZoneNotAllowed);
   std::ranges::transform(zones, zones.begin(), normalize_zone);

@@ -49,11 +49,11 @@ std::vector<std::string> words_of(std::string_view text) {
 TEST(Text, KeepsALineOfWordsApartWhereAControlCharacterPartedThem) {
   // Each piece, and what it stands for between words.
   const std::pair<std::string_view, std::string_view> pieces[] = {
-      {"a", "a"},           {"Bä", "Bä"},    {"ck", "ck"},    {"🍞", "🍞"},        {" ", " "},
-      {"\u00A0", "\u00A0"}, {"\t", " "},     {"\n", " "},     {"\r\n", " "},       {"\v", " "},
-      {"\u0085", " "},      {"\x01", ""},   {"\x1F", " "},   {"\x7F", ""},       {"\u009B", " "},
-      {"\u009F", ""},      {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", ""}, {"\x1B(B", ""},
-      {"\x1B]0;x\a", ""},  {"\u202E", ""},  {"\u2066", ""},
+      {"a", "a"},           {"Bä", "Bä"},    {"ck", "ck"},    {"🍞", "🍞"},       {" ", " "},
+      {"\u00A0", "\u00A0"}, {"\t", " "},     {"\n", " "},     {"\r\n", " "},      {"\v", " "},
+      {"\u0085", " "},      {"\x01", ""},    {"\x1F", " "},   {"\x7F", ""},       {"\u009B", " "},
+      {"\u009F", ""},       {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", ""}, {"\x1B(B", ""},
+      {"\x1B]0;x\a", ""},   {"\u202E", ""},  {"\u2066", ""},
   };
   std::mt19937_64 draw(7);
   for (int sample = 0; sample < 5000; ++sample) {
