@@ -241,8 +241,8 @@ std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view
   return runs;
 }
 
-/// The original text with one mark in place of each run of blanked spans. The control characters
-/// outside them stay or go as asked.
+/// The original text with one mark in place of each run of blanked spans, and of those that show a
+/// held secret in the text itself. The control characters outside them stay or go as asked.
 std::string write_redacted(std::string_view text, std::span<const TextPiece> pieces,
                            std::vector<TextSpan> blanked, ControlChars controls) {
   for (const TextSpan& held : find_held_secrets(text)) blanked.push_back(held);
@@ -279,7 +279,7 @@ std::string redact_text(std::string_view text) {
 
 std::string redact_text_across_controls(std::string_view text, ControlChars controls) {
   const auto pieces = split_at_control_chars(text, EscapeSequence::Whole);
-  std::vector<TextSpan> blanked = find_held_secrets(text);
+  std::vector<TextSpan> blanked;
   for_each_view(text, pieces,
                 [&](std::string_view view, auto origin) { find_secrets(view, origin, blanked); });
   return write_redacted(text, pieces, std::move(blanked), controls);
