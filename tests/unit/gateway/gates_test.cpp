@@ -1,5 +1,7 @@
 #include <gmock/gmock.h>
 
+#include <numeric>
+
 #include "base/held_secrets.hpp"
 #include "base/text.hpp"
 #include "e2e/envelope.hpp"
@@ -71,7 +73,9 @@ TEST_F(Authentication, NamesEverySitesKeysForTheReplayCache) {
 TEST_F(Authentication, HoldsTheTokensAndKeysThatItAcceptsUntilNoEntryHasThem) {
   const std::string other = "bac_gt_" + std::string(20, 'b') + "Ri31p5rWQ1UnwdMVLpMz5qM";
   const std::string made = "bac_gt_" + std::string(20, 'c') + "Hx72kLq0PzWt4NvB8mYd3sE";
-  const auto key = random_bytes<KeyBytes>();
+  // A key drawn at random may go on where a token's letters stop, and make one run of both.
+  KeyBytes key;
+  std::iota(key.begin(), key.end(), std::uint8_t{7});
   std::string key_text(encode_e2e_key(key));
   std::erase_if(key_text, [](char c) { return !is_ascii_alphanumeric(c); });
   key_text = key_text.substr(key_text.size() - 8);
