@@ -205,8 +205,10 @@ class WaysOut {
   ~WaysOut() { set_log_output(*LogFilter::parse("off"), nullptr); }
 
   /// What leaves by each way, by its name; what the log writes in quotes is read back as well.
+  /// The configuration, the export and the kept name cost a file, a process that tells the
+  /// system's version and a pairing, so they are taken only for `every_way`.
   std::vector<std::pair<std::string_view, std::string>> send(std::string_view text,
-                                                             bool kept_name) {
+                                                             bool every_way) {
     std::vector<std::pair<std::string_view, std::string>> out;
     out.emplace_back("excerpt", redacted_excerpt(text, 200));
     log_warn("site", "refused", {{"message", text}});
@@ -215,6 +217,7 @@ class WaysOut {
     const auto quoted = line_.find(" message=");
     const auto field = parse_json(trim_ascii(line_.substr(quoted + 9)));
     out.emplace_back("log field", field && field->is_string() ? *json_text(&*field) : "unread");
+    if (!every_way) return out;
 
     Config config{.connector_id = "c1"};
     config.sites.push_back({.site_url = "https://a.test/", .site_name = std::string(text)});
@@ -231,7 +234,7 @@ class WaysOut {
     collect_texts(report, texts);
     for (std::string& each : texts) out.emplace_back("export", std::move(each));
 
-    if (kept_name) out.emplace_back("kept name", claim_with_name(text));
+    out.emplace_back("kept name", claim_with_name(text));
     return out;
   }
 
@@ -300,8 +303,8 @@ TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
   int failures = 0;
   for (int round = 0; round < samples; ++round) {
     const std::string text = around(draw, draw.chars(alphanumeric, draw.between(8, 40)));
-    const bool kept_name = round % 10 == 0;
-    const auto alone = ways_out.send(text, kept_name);
+    const bool every_way = round % 10 == 0;
+    const auto alone = ways_out.send(text, every_way);
     std::vector<std::string> secrets(draw.between(1, 3));
     for (std::string& secret : secrets) secret = draw_secret(draw);
     // A short secret may stand in a random text by chance, which then holds it.
@@ -310,7 +313,7 @@ TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
       continue;
     }
     const std::vector<HeldSecret> held(secrets.begin(), secrets.end());
-    const auto beside_secrets = ways_out.send(text, kept_name);
+    const auto beside_secrets = ways_out.send(text, every_way);
     for (std::size_t way = 0; way < std::min(alone.size(), beside_secrets.size()); ++way) {
       if (alone[way] != beside_secrets[way] && ++failures <= 10) {
         ADD_FAILURE() << alone[way].first << " of " << write_json(Json(text)) << ", seed " << seed
