@@ -146,18 +146,9 @@ std::vector<TextSpan> find_runs(std::string_view text, const RunIndex& index) {
     std::vector<TextPiece> shown = split_at_control_chars(text, EscapeSequence::Whole);
     std::erase_if(shown, &TextPiece::is_control);
     scan(text, shown, index, add);
-    std::ranges::sort(spans, {}, &TextSpan::first);
   }
   // Runs that overlap grow into one span, so that a long copy is one span.
-  std::vector<TextSpan> merged;
-  for (const TextSpan& span : spans) {
-    if (!merged.empty() && span.first < merged.back().last) {
-      merged.back().last = std::max(merged.back().last, span.last);
-    } else {
-      merged.push_back(span);
-    }
-  }
-  return merged;
+  return merge_overlapping(std::move(spans));
 }
 
 std::atomic<std::uint64_t> scoped_names{0};

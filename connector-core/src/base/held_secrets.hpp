@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/json.hpp"
+#include "base/text.hpp"
 
 namespace brisal_connector_core {
 
@@ -36,14 +37,6 @@ class [[nodiscard]] HeldSecret {
 
  private:
   std::string name_;
-};
-
-/// Bytes of a text from `first` up to, but not including, `last`.
-struct TextSpan {
-  std::size_t first = 0;
-  std::size_t last = 0;
-
-  bool operator==(const TextSpan&) const = default;
 };
 
 /// Where the text shows a held secret, in order and apart: each span runs from the first to the

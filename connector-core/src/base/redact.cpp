@@ -229,16 +229,7 @@ std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view
       span.last = std::max(span.last, offset_in(text, control->bytes) + control->bytes.size());
     }
   }
-  std::ranges::sort(spans, {}, &TextSpan::first);
-  std::vector<TextSpan> runs;
-  for (const TextSpan& span : spans) {
-    if (!runs.empty() && span.first < runs.back().last) {
-      runs.back().last = std::max(runs.back().last, span.last);
-    } else {
-      runs.push_back(span);
-    }
-  }
-  return runs;
+  return merge_overlapping(std::move(spans));
 }
 
 /// The original text with one mark in place of each run of blanked spans, and of those that show a

@@ -298,6 +298,19 @@ std::vector<TextPiece> split_at_control_chars(std::string_view text,
   return pieces;
 }
 
+std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans) {
+  std::ranges::sort(spans, {}, &TextSpan::first);
+  std::vector<TextSpan> merged;
+  for (const TextSpan& span : spans) {
+    if (!merged.empty() && span.first < merged.back().last) {
+      merged.back().last = std::max(merged.back().last, span.last);
+    } else {
+      merged.push_back(span);
+    }
+  }
+  return merged;
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
   for (auto end = text.find(separator); end != std::string_view::npos; end = text.find(separator)) {

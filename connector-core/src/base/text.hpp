@@ -83,6 +83,16 @@ struct TextPiece {
 [[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
                                                             EscapeSequence escape_sequence);
 
+/// Bytes of a text from `first` up to, but not including, `last`.
+struct TextSpan {
+  std::size_t first = 0;
+  std::size_t last = 0;
+
+  bool operator==(const TextSpan&) const = default;
+};
+/// The spans in order, each run of them that overlap made one.
+[[nodiscard]] std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans);
+
 /// Keeps empty pieces, so the result is never empty.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);
 

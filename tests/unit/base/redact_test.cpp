@@ -20,6 +20,7 @@
 #include "base/held_secrets.hpp"
 #include "base/json.hpp"
 #include "base/text.hpp"
+#include "support/draw.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -36,38 +37,6 @@ constexpr std::string_view key_value_chars =
 constexpr std::string_view code_chars = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
 /// How many characters of a secret's random part may show side by side.
 constexpr std::size_t max_shown_chars = 7;
-
-class Draw {
- public:
-  explicit Draw(std::uint64_t seed) : engine_(seed) {}
-
-  std::size_t below(std::size_t bound) {
-    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(engine_);
-  }
-  std::size_t between(std::size_t least, std::size_t most) {
-    return least + below(most - least + 1);
-  }
-  bool chance(std::size_t percent) { return below(100) < percent; }
-  template <class Choice>
-  Choice one_of(std::initializer_list<Choice> choices) {
-    return *(choices.begin() + below(choices.size()));
-  }
-  std::string chars(std::string_view alphabet, std::size_t count) {
-    std::string drawn;
-    for (std::size_t i = 0; i < count; ++i) drawn += alphabet[below(alphabet.size())];
-    return drawn;
-  }
-  std::string in_any_case(std::string_view text) {
-    std::string changed(text);
-    for (char& c : changed) {
-      if (chance(50)) c = is_ascii_lower(c) ? ascii_upper(std::string(1, c))[0] : ascii_lower(c);
-    }
-    return changed;
-  }
-
- private:
-  std::mt19937_64 engine_;
-};
 
 struct Secret {
   std::string text;
@@ -498,17 +467,10 @@ bool patterns_promise(const Sample& sample) {
   return !sample.both_at_secret && !sample.cut_runs_on;
 }
 
-std::uint64_t seed_of_run() {
-  // Another seed can be tried by hand; the tests themselves always take the same texts.
-  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before any thread of the test starts.
-  const char* chosen = std::getenv("BRISAL_REDACTION_SEED");
-  return chosen ? parse_integer<std::uint64_t>(chosen).value_or(0) : 20241230;
-}
-
 TEST(Redact, ShowsNoPartOfASecretWhereverAControlCharacterStands) {
   constexpr int samples_of_each = 4000;
   constexpr int max_reported = 10;
-  const std::uint64_t seed = seed_of_run();
+  const std::uint64_t seed = seed_of_run("BRISAL_REDACTION_SEED", 20241230);
   Draw draw(seed);
   int failures = 0;
   const auto report = [&](const Sample& sample, const std::string& excerpt, std::string_view what) {

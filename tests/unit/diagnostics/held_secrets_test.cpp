@@ -18,6 +18,7 @@
 #include "config/config_file.hpp"
 #include "diagnostics/report.hpp"
 #include "site/wordpress.hpp"
+#include "support/draw.hpp"
 #include "support/scripted_server.hpp"
 #include "support/temp_folder.hpp"
 
@@ -31,31 +32,6 @@ constexpr std::string_view base64 =
 constexpr std::string_view alphanumeric =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::string_view code_chars = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
-
-class Draw {
- public:
-  explicit Draw(std::uint64_t seed) : engine_(seed) {}
-
-  std::size_t below(std::size_t bound) {
-    return std::uniform_int_distribution<std::size_t>(0, bound - 1)(engine_);
-  }
-  std::size_t between(std::size_t least, std::size_t most) {
-    return least + below(most - least + 1);
-  }
-  bool chance(std::size_t percent) { return below(100) < percent; }
-  template <class Choice>
-  const Choice& one_of(std::span<const Choice> choices) {
-    return choices[below(choices.size())];
-  }
-  std::string chars(std::string_view alphabet, std::size_t count) {
-    std::string drawn;
-    for (std::size_t i = 0; i < count; ++i) drawn += alphabet[below(alphabet.size())];
-    return drawn;
-  }
-
- private:
-  std::mt19937_64 engine_;
-};
 
 /// Each kind of secret that the connector holds, in the form that it has.
 std::string draw_secret(Draw& draw) {
@@ -260,17 +236,10 @@ class WaysOut {
   ScriptedServer site_;
 };
 
-std::uint64_t seed_of_run() {
-  // Another seed can be tried by hand; the tests themselves always take the same texts.
-  // NOLINTNEXTLINE(concurrency-mt-unsafe): read once, before any thread of the test starts.
-  const char* chosen = std::getenv("BRISAL_HELD_SECRETS_SEED");
-  return chosen ? parse_integer<std::uint64_t>(chosen).value_or(0) : 20261230;
-}
-
 TEST(HeldSecrets, NoWayOutShowsARunOfOneWhateverStandsBetweenItsLetters) {
   constexpr int samples = 1500;
   constexpr int max_reported = 10;
-  const std::uint64_t seed = seed_of_run();
+  const std::uint64_t seed = seed_of_run("BRISAL_HELD_SECRETS_SEED", 20261230);
   Draw draw(seed);
   WaysOut ways_out;
   int failures = 0;
@@ -297,7 +266,7 @@ TEST(HeldSecrets, NoWayOutShowsARunOfOneWhateverStandsBetweenItsLetters) {
 
 TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
   constexpr int samples = 500;
-  const std::uint64_t seed = seed_of_run();
+  const std::uint64_t seed = seed_of_run("BRISAL_HELD_SECRETS_SEED", 20261230);
   Draw draw(seed);
   WaysOut ways_out;
   int failures = 0;
