@@ -333,6 +333,22 @@ test('a refusal that writes the code it was sent with a zero-width space inside 
   await expectNothingKept(bed);
 });
 
+test('a provisioning refusal that names the ticket with a zero-width space inside logs none of it', async () => {
+  const bed = await startTestbed();
+  let ticket = '';
+  bed.provisioning.script(provisionPath, (response, request) => {
+    ({ ticket } = JSON.parse(request.body) as { ticket: string });
+    const named = `${ticket.slice(0, 9)}\u200b${ticket.slice(9)}`;
+    sendError(response, 403, `ticket_${named}_used`);
+  });
+
+  await expect(bed.pair()).rejects.toMatchObject(refusedWith('provisioning_failed'));
+  await waitFor(() => bed.home.logLines('provisioning failed').length);
+  expect(ticket).not.toBe('');
+  expectNoRunOf(ticket, { log: bed.home.log, status: JSON.stringify(await bed.status()) });
+  await expectNothingKept(bed);
+});
+
 test('a zone that is no host name is dropped, and the good one beside it pairs', async () => {
   const bed = await startTestbed();
   const { home, provisioning, site } = bed;
