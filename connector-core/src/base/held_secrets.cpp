@@ -30,7 +30,8 @@ constexpr std::uint64_t shifted_in(std::uint64_t packed, char c) {
 
 /// The newest `count` of the packed characters.
 constexpr std::uint64_t newest(std::uint64_t packed, std::size_t count) {
-  return count >= held_secret_run ? packed : packed & ((std::uint64_t{1} << (count * 8)) - 1);
+  return count >= held_secret_run ? packed
+                                  : packed & ((std::uint64_t{1} << (count * bits_per_char)) - 1);
 }
 
 /// Every run of the held secrets, packed, to look up while a text is read. No letter or digit is
@@ -49,8 +50,9 @@ class RunIndex {
     for (const auto& [name, value] : secrets) add(value.view());
     std::ranges::sort(runs_);
     runs_.erase(std::ranges::unique(runs_).begin(), runs_.end());
-    for (const std::uint64_t run : runs_)
+    for (const std::uint64_t run : runs_) {
       filter_[slot(run) / 64] |= std::uint64_t{1} << (slot(run) % 64);
+    }
   }
   RunIndex(const RunIndex&) = delete;
   RunIndex& operator=(const RunIndex&) = delete;
@@ -62,7 +64,7 @@ class RunIndex {
   [[nodiscard]] std::span<const std::size_t> short_lengths() const { return short_lengths_; }
   [[nodiscard]] bool contains(std::uint64_t run) const {
     // Nearly every run of a text is no secret's, and most are told so by one bit.
-    return (filter_[slot(run) / 64] >> (slot(run) % 64) & 1) != 0 &&
+    return ((filter_[slot(run) / 64] >> (slot(run) % 64)) & 1) != 0 &&
            std::ranges::binary_search(runs_, run);
   }
 
