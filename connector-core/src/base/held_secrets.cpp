@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <span>
@@ -28,14 +30,8 @@ constexpr std::uint64_t shifted_in(std::uint64_t packed, char c) {
   return (packed << bits_per_char) | static_cast<unsigned char>(ascii_lower(c));
 }
 
-/// The newest `count` of the packed characters.
-constexpr std::uint64_t newest(std::uint64_t packed, std::size_t count) {
-  return count >= held_secret_run ? packed
-                                  : packed & ((std::uint64_t{1} << (count * bits_per_char)) - 1);
-}
-
-/// Every run of the held secrets, packed, to look up while a text is read. No letter or digit is
-/// a zero byte, so a run of a short secret never equals one of full length.
+/// Every run of the held secrets, packed, to look up while a text is read, and the secrets too
+/// short for a run, which are looked for whole.
 class RunIndex {
  public:
   explicit RunIndex(const std::map<std::string, SecretText, std::less<>>& secrets) {
@@ -43,7 +39,7 @@ class RunIndex {
     for (const auto& [name, value] : secrets) {
       const auto letters = std::ranges::count_if(value.view(), is_ascii_alphanumeric);
       count += static_cast<std::size_t>(
-          std::max<std::ptrdiff_t>(letters - std::ptrdiff_t{held_secret_run} + 1, 1));
+          std::max<std::ptrdiff_t>(letters - std::ptrdiff_t{held_secret_run} + 1, 0));
     }
     // Reserved once, so that no copy of a run is left behind in memory that the vector let go.
     runs_.reserve(count);
@@ -61,12 +57,14 @@ class RunIndex {
     wipe(filter_.data(), sizeof filter_);
   }
 
-  [[nodiscard]] std::span<const std::size_t> short_lengths() const { return short_lengths_; }
+  [[nodiscard]] bool has_runs() const { return !runs_.empty(); }
   [[nodiscard]] bool contains(std::uint64_t run) const {
     // Nearly every run of a text is no secret's, and most are told so by one bit.
     return ((filter_[slot(run) / 64] >> (slot(run) % 64)) & 1) != 0 &&
            std::ranges::binary_search(runs_, run);
   }
+  /// In lower case.
+  [[nodiscard]] std::span<const SecretText> short_secrets() const { return short_secrets_; }
 
  private:
   static constexpr std::size_t filter_bits = std::size_t{1} << 16;
@@ -84,15 +82,17 @@ class RunIndex {
       packed = shifted_in(packed, c);
       if (++letters >= held_secret_run) runs_.push_back(packed);
     }
+    // One without letters or digits would mask nothing but punctuation.
     if (letters == 0 || letters >= held_secret_run) return;
-    runs_.push_back(packed);
-    if (std::ranges::find(short_lengths_, letters) == short_lengths_.end()) {
-      short_lengths_.push_back(letters);
+    SecretText lower(secret);
+    for (char& c : std::span(lower.data(), lower.size())) c = ascii_lower(c);
+    if (std::ranges::find(short_secrets_, lower) == short_secrets_.end()) {
+      short_secrets_.push_back(std::move(lower));
     }
   }
 
   std::vector<std::uint64_t> runs_;
-  std::vector<std::size_t> short_lengths_;
+  std::vector<SecretText> short_secrets_;
   std::array<std::uint64_t, filter_bits / 64> filter_{};
 };
 
@@ -112,7 +112,8 @@ Guarded<Registry>& registry() {
 std::shared_ptr<const RunIndex> current_index() { return registry().lock()->index; }
 
 /// Reads the letters and digits of the text's parts in turn, as one text, and calls `found` with
-/// each span of the text that shows a run of the index.
+/// each span of the text that shows a run of the index. The mark of what was masked before is not
+/// read: it is a name of the program's own, and its letters would join those on either side.
 void scan(std::string_view text, std::span<const TextPiece> parts, const RunIndex& index,
           auto found) {
   std::array<std::size_t, held_secret_run> offsets{};
@@ -121,36 +122,108 @@ void scan(std::string_view text, std::span<const TextPiece> parts, const RunInde
   for (const TextPiece& part : parts) {
     const auto first = static_cast<std::size_t>(part.bytes.data() - text.data());
     for (std::size_t at = first; at < first + part.bytes.size(); ++at) {
+      if (part.bytes.substr(at - first).starts_with(redacted_mark)) {
+        at += redacted_mark.size() - 1;
+        continue;
+      }
       if (!is_ascii_alphanumeric(text[at])) continue;
       packed = shifted_in(packed, text[at]);
       offsets[letters % held_secret_run] = at;
-      ++letters;
-      const auto report = [&](std::size_t length) {
-        if (letters >= length && index.contains(newest(packed, length))) {
-          found(TextSpan{offsets[(letters - length) % held_secret_run], at + 1});
-        }
-      };
-      report(held_secret_run);
-      for (const std::size_t length : index.short_lengths()) report(length);
+      if (++letters >= held_secret_run && index.contains(packed)) {
+        found(TextSpan{offsets[(letters - held_secret_run) % held_secret_run], at + 1});
+      }
+    }
+  }
+}
+
+/// A text as one reads it: its parts joined, and for each byte the offset of the byte of the
+/// text that it stands for.
+struct Reading {
+  std::string text;
+  std::vector<std::size_t> origins;
+};
+
+enum class ControlsAs { Blanks, Nothing };
+
+Reading read_without_controls(std::string_view text, std::span<const TextPiece> pieces,
+                              ControlsAs controls) {
+  Reading reading;
+  for (const TextPiece& piece : pieces) {
+    const auto first = static_cast<std::size_t>(piece.bytes.data() - text.data());
+    if (!piece.is_control) {
+      reading.text += piece.bytes;
+      for (std::size_t at = 0; at < piece.bytes.size(); ++at) reading.origins.push_back(first + at);
+    } else if (controls == ControlsAs::Blanks) {
+      reading.text += ' ';
+      reading.origins.push_back(first);
+    }
+  }
+  return reading;
+}
+
+/// Calls `found` with each span of the text where a short secret stands whole, in any case, as a
+/// word of its own. Fewer letters and digits than a run cannot be told from ordinary text once
+/// anything stands between them.
+void find_whole(std::string_view text, std::span<const SecretText> secrets, auto found) {
+  const auto same_letter = [](char left, char right) { return ascii_lower(left) == right; };
+  const auto lower_hash = [](char c) { return std::hash<char>{}(ascii_lower(c)); };
+  for (const SecretText& secret : secrets) {
+    const std::boyer_moore_horspool_searcher searcher(secret.view().begin(), secret.view().end(),
+                                                      lower_hash, same_letter);
+    for (auto at = text.begin(); at != text.end();) {
+      const auto [first, last] = searcher(at, text.end());
+      if (first == last) break;
+      const TextSpan span{static_cast<std::size_t>(first - text.begin()),
+                          static_cast<std::size_t>(last - text.begin())};
+      if (stands_apart(text, span)) found(span);
+      at = std::next(first);
     }
   }
 }
 
 /// The spans of both readings, in order.
-std::vector<TextSpan> find_runs(std::string_view text, const RunIndex& index) {
+std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index, HeldSecretReach reach) {
   std::vector<TextSpan> spans;
   const auto add = [&](TextSpan span) { spans.push_back(span); };
+  const bool whole_short_ones = reach == HeldSecretReach::RunsAndWholeShortOnes &&
+                                !index.short_secrets().empty();
   const std::array whole{TextPiece{text}};
-  scan(text, whole, index, add);
-  // An escape sequence shows none of its letters and digits on a screen, where the secret's on
-  // either side of it read as one.
-  if (text.contains('\x1b')) {
-    std::vector<TextPiece> shown = split_at_control_chars(text, EscapeSequence::Whole);
-    std::erase_if(shown, &TextPiece::is_control);
-    scan(text, shown, index, add);
+  if (index.has_runs()) scan(text, whole, index, add);
+  if (whole_short_ones) find_whole(text, index.short_secrets(), add);
+  // A screen shows no control character, nor an escape sequence's letters and digits, and
+  // what stands on either side of them reads as one.
+  // A screen shows no control character, nor an escape sequence's letters and digits: what stands
+  // on either side of one reads as one, or as two words.
+  const bool escapes = text.contains('\x1b');
+  if (escapes || (whole_short_ones && has_control_chars(text))) {
+    const std::vector<TextPiece> pieces = split_at_control_chars(text, EscapeSequence::Whole);
+    if (escapes && index.has_runs()) {
+      std::vector<TextPiece> shown = pieces;
+      std::erase_if(shown, &TextPiece::is_control);
+      scan(text, shown, index, add);
+    }
+    for (const ControlsAs controls : {ControlsAs::Blanks, ControlsAs::Nothing}) {
+      if (!whole_short_ones) break;
+      const Reading reading = read_without_controls(text, pieces, controls);
+      find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
+        add({reading.origins[span.first], reading.origins[span.last - 1] + 1});
+      });
+    }
   }
   // Runs that overlap grow into one span, so that a long copy is one span.
   return merge_overlapping(std::move(spans));
+}
+
+std::string mask(std::string_view text, HeldSecretReach reach) {
+  const std::vector<TextSpan> spans = find_held_secrets(text, reach);
+  if (spans.empty()) return std::string(text);
+  std::string masked;
+  std::size_t copied = 0;
+  for (const TextSpan& span : spans) {
+    masked.append(text.substr(copied, span.first - copied)).append(redacted_mark);
+    copied = span.last;
+  }
+  return masked.append(text.substr(copied));
 }
 
 std::atomic<std::uint64_t> scoped_names{0};
@@ -189,34 +262,29 @@ HeldSecret::~HeldSecret() {
   if (!name_.empty()) forget_secret(name_);
 }
 
-std::vector<TextSpan> find_held_secrets(std::string_view text) {
+std::vector<TextSpan> find_held_secrets(std::string_view text, HeldSecretReach reach) {
   const auto index = current_index();
-  return index ? find_runs(text, *index) : std::vector<TextSpan>();
+  return index ? find_secrets(text, *index, reach) : std::vector<TextSpan>();
 }
 
-bool shows_held_secret(std::string_view text) { return !find_held_secrets(text).empty(); }
+bool shows_held_secret(std::string_view text) {
+  return !find_held_secrets(text, HeldSecretReach::Runs).empty();
+}
 
 std::string mask_held_secrets(std::string_view text) {
-  const std::vector<TextSpan> spans = find_held_secrets(text);
-  if (spans.empty()) return std::string(text);
-  std::string masked;
-  std::size_t copied = 0;
-  for (const TextSpan& span : spans) {
-    masked.append(text.substr(copied, span.first - copied)).append(redacted_mark);
-    copied = span.last;
-  }
-  return masked.append(text.substr(copied));
+  return mask(text, HeldSecretReach::RunsAndWholeShortOnes);
 }
 
 Json mask_held_secrets_in(Json value) {
   if (const auto text = json_text(&value)) {
-    if (shows_held_secret(*text)) value = std::string_view(mask_held_secrets(*text));
+    if (!find_held_secrets(*text).empty()) value = std::string_view(mask_held_secrets(*text));
   } else if (JsonArray* array = value.if_array()) {
     for (Json& element : *array) element = mask_held_secrets_in(std::move(element));
   } else if (JsonObject* object = value.if_object()) {
     JsonObject masked;
     for (auto& member : *object) {
-      masked.emplace(mask_held_secrets(member.key()),
+      // A key is most often a name of the program's own, which a short secret may spell.
+      masked.emplace(mask(member.key(), HeldSecretReach::Runs),
                      mask_held_secrets_in(std::move(member.value())));
     }
     *object = std::move(masked);

@@ -1,7 +1,8 @@
 // The connector's own secrets that it holds at the moment, known by what they are, so that no text
 // that leaves the program shows one: no 8 of a secret's letters and digits side by side, in any
-// case, whatever stands between them. Each is held where it is loaded, received, created or sent,
-// and forgotten when it goes.
+// case, whatever stands between them. A shorter secret cannot be told from ordinary text once
+// anything stands between its letters; it is masked where it stands whole, and judges nothing.
+// Each is held where it is loaded, received, created or sent, and forgotten when it goes.
 #pragma once
 
 #include <cstddef>
@@ -39,15 +40,29 @@ class [[nodiscard]] HeldSecret {
   std::string name_;
 };
 
+/// Which held secrets a text is searched for.
+enum class HeldSecretReach {
+  /// The runs of those long enough to have one.
+  Runs,
+  /// Also each short one where it stands whole: where a text is read, not in the program's own
+  /// names or in what it has written, whose escapes may spell one.
+  RunsAndWholeShortOnes,
+};
+
 /// Where the text shows a held secret, in order and apart: each span runs from the first to the
 /// last character of a run of `held_secret_run` letters and digits that a held secret has side by
-/// side, in any case, read in the text's letters and digits alone, and again without its escape
-/// sequences, whose letters and digits a screen does not show.
-[[nodiscard]] std::vector<TextSpan> find_held_secrets(std::string_view text);
+/// side, in any case, or covers a shorter secret that stands whole, in any case, with no letter or
+/// digit right before or after it. The text is read as it is, and again without its control
+/// characters and escape sequences, whose letters and digits a screen does not show. The mark of
+/// what was masked is never read.
+[[nodiscard]] std::vector<TextSpan> find_held_secrets(
+    std::string_view text, HeldSecretReach reach = HeldSecretReach::RunsAndWholeShortOnes);
+/// Whether the text shows a run of a held secret. A short one may be an ordinary word, and counts
+/// only where a text is masked, so that no judgement refuses a word for it.
 [[nodiscard]] bool shows_held_secret(std::string_view text);
 /// The text with "[REDACTED]" in place of each run of spans that `find_held_secrets` gives.
 [[nodiscard]] std::string mask_held_secrets(std::string_view text);
-/// Masks every text at any depth, keys as well as values.
+/// Masks every text at any depth; keys, most often the program's own names, only of the runs.
 [[nodiscard]] Json mask_held_secrets_in(Json value);
 
 }  // namespace brisal_connector_core

@@ -127,14 +127,15 @@ void find_matches(std::string_view text, const Rule& rule, auto found) {
 /// those that show a held secret, whose letters and digits an escape sequence's own may split in
 /// the text but not in the view. `origin` gives the offset in the original text of a byte of the
 /// view.
-void find_secrets(std::string_view view, auto origin, std::vector<TextSpan>& blanked) {
+void find_secrets(std::string_view view, auto origin, std::vector<TextSpan>& blanked,
+                  HeldSecretReach reach) {
   const auto add = [&](std::size_t first, std::size_t last) {
     blanked.push_back({origin(first), origin(last - 1) + 1});
   };
   for (const Rule& rule : redaction_patterns()) {
     if (rule.use != Use::TestOnly) find_matches(view, rule, add);
   }
-  for (const TextSpan& held : find_held_secrets(view)) add(held.first, held.last);
+  for (const TextSpan& held : find_held_secrets(view, reach)) add(held.first, held.last);
 }
 
 bool matches_a_test(std::string_view text) {
@@ -235,8 +236,9 @@ std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view
 /// The original text with one mark in place of each run of blanked spans, and of those that show a
 /// held secret in the text itself. The control characters outside them stay or go as asked.
 std::string write_redacted(std::string_view text, std::span<const TextPiece> pieces,
-                           std::vector<TextSpan> blanked, ControlChars controls) {
-  for (const TextSpan& held : find_held_secrets(text)) blanked.push_back(held);
+                           std::vector<TextSpan> blanked, ControlChars controls,
+                           HeldSecretReach reach) {
+  for (const TextSpan& held : find_held_secrets(text, reach)) blanked.push_back(held);
   const std::vector<TextSpan> runs = blanked_runs(std::move(blanked), text, pieces);
   std::string written;
   auto run = runs.begin();
@@ -264,16 +266,19 @@ std::string write_redacted(std::string_view text, std::span<const TextPiece> pie
 std::string redact_text(std::string_view text) {
   const std::array whole{TextPiece{text}};
   std::vector<TextSpan> blanked;
-  find_secrets(text, [](std::size_t at) { return at; }, blanked);
-  return write_redacted(text, whole, std::move(blanked), ControlChars::Kept);
+  find_secrets(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
+  return write_redacted(text, whole, std::move(blanked), ControlChars::Kept,
+                        HeldSecretReach::Runs);
 }
 
 std::string redact_text_across_controls(std::string_view text, ControlChars controls) {
   const auto pieces = split_at_control_chars(text, EscapeSequence::Whole);
   std::vector<TextSpan> blanked;
-  for_each_view(text, pieces,
-                [&](std::string_view view, auto origin) { find_secrets(view, origin, blanked); });
-  return write_redacted(text, pieces, std::move(blanked), controls);
+  constexpr auto reach = HeldSecretReach::RunsAndWholeShortOnes;
+  for_each_view(text, pieces, [&](std::string_view view, auto origin) {
+    find_secrets(view, origin, blanked, reach);
+  });
+  return write_redacted(text, pieces, std::move(blanked), controls, reach);
 }
 
 Json redact_json(Json value) {

@@ -9,8 +9,9 @@
 
 namespace brisal_connector_core {
 
-/// Redacts the secrets that the patterns know, and every one that the connector holds (see
-/// held_secrets.hpp), whatever stands between its letters and digits.
+/// Redacts the secrets that the patterns know, and every run of one that the connector holds (see
+/// held_secrets.hpp), whatever stands between its letters and digits: a text that the program has
+/// written, whose own names and escapes may spell a short one, which is masked where a text is read.
 [[nodiscard]] std::string redact_text(std::string_view text);
 
 enum class ControlChars { Kept, Dropped };

@@ -38,6 +38,11 @@ struct Char {
   [[nodiscard]] bool is_word_separator() const {
     return is_white_space() || (code >= 0x1C && code <= 0x1F) || code == 0x9B;
   }
+  /// A letter, a digit or a mark that combines with the character before it.
+  [[nodiscard]] bool is_part_of_word() const {
+    const auto category = utf8proc_category(code);
+    return is_valid() && category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_NO;
+  }
   [[nodiscard]] bool is_white_space() const {
     constexpr std::array singles{0x20, 0x85, 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     return (code >= 0x09 && code <= 0x0D) || (code >= 0x2000 && code <= 0x200A) ||
@@ -296,6 +301,23 @@ std::vector<TextPiece> split_at_control_chars(std::string_view text,
   }
   if (run < text.size()) pieces.push_back({text.substr(run)});
   return pieces;
+}
+
+bool stands_apart(std::string_view text, TextSpan span) {
+  std::size_t before = span.first;
+  // Back over the continuation bytes of the character that ends there.
+  constexpr unsigned char continuation_mask = 0xC0;
+  constexpr unsigned char continuation = 0x80;
+  constexpr std::size_t max_char_bytes = 4;
+  while (before > 0 && span.first - before < max_char_bytes &&
+         (static_cast<unsigned char>(text[before - 1]) & continuation_mask) == continuation) {
+    --before;
+  }
+  if (before > 0) --before;
+  std::string_view previous = text.substr(before, span.first - before);
+  std::string_view next = text.substr(span.last);
+  return (previous.empty() || !take_char(previous).is_part_of_word()) &&
+         (next.empty() || !take_char(next).is_part_of_word());
 }
 
 std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans) {

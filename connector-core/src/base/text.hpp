@@ -90,6 +90,9 @@ struct TextSpan {
 
   bool operator==(const TextSpan&) const = default;
 };
+/// Whether no letter, digit or combining mark stands right before or right after the span, so that
+/// what it holds is a word of its own.
+[[nodiscard]] bool stands_apart(std::string_view text, TextSpan span);
 /// The spans in order, each run of them that overlap made one.
 [[nodiscard]] std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans);
 

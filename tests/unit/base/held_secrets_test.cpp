@@ -31,14 +31,32 @@ TEST(HeldSecrets, MasksEveryRunOfEightOfTheirLettersAndDigitsWhateverStandsBetwe
 
 TEST(HeldSecrets, FindsAShortOneOnlyWholeAndForgetsEachWhenItGoes) {
   std::optional<HeldSecret> short_one(std::in_place, "k9-Z");
-  EXPECT_EQ(mask_held_secrets("a k 9 z b k9y"), "a [REDACTED] b k9y");
+  const HeldSecret one_letter("e");
+  const HeldSecret word("Ticket");
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"a k9-z b K9-Zy k 9 z k9z", "a [REDACTED] b K9-Zy k 9 z k9z"},
+      {"(k9-Z)\u0001k9-z\u200b", "([REDACTED])\u0001[REDACTED]\u200b"},
+      // A screen shows neither the control characters nor the escape sequences around it.
+      {"x\u0001k9-z\x1b[31mk9-Z\x1b[0m", "x\u0001[REDACTED]\x1b[31m[REDACTED]\x1b[0m"},
+      {"e", "[REDACTED]"},
+      {"pairing failed reason=\"Verbindung\" e.", "pairing failed reason=\"Verbindung\" [REDACTED]."},
+      {"Ticket Shop, ticket-1, Tickets, \u00e9e, e\u0301, e2e", "[REDACTED] Shop, [REDACTED]-1, Tickets, \u00e9e, e\u0301, e2e"},
+      // The mark of what was masked is a name of the program's own.
+      {"[REDACTED]", "[REDACTED]"},
+  };
+  for (const auto& [text, masked] : cases) {
+    EXPECT_EQ(mask_held_secrets(text), masked) << text;
+    // A short one judges nothing: it may be any word.
+    EXPECT_FALSE(shows_held_secret(text)) << text;
+  }
+
   hold_secret("tunnel", token);
   hold_secret("tunnel", "another-secret-value");
   EXPECT_EQ(mask_held_secrets(token), token) << "replaced under its name";
   EXPECT_EQ(mask_held_secrets("another secret"), "[REDACTED]");
   forget_secret("tunnel");
   short_one.reset();
-  EXPECT_EQ(mask_held_secrets("another secret k9z"), "another secret k9z");
+  EXPECT_EQ(mask_held_secrets("another secret k9-z"), "another secret k9-z");
 
   const HeldSecret twice(token);
   {
@@ -47,11 +65,21 @@ TEST(HeldSecrets, FindsAShortOneOnlyWholeAndForgetsEachWhenItGoes) {
   EXPECT_EQ(mask_held_secrets(token), "[REDACTED]") << "held while one holder is left";
 }
 
+TEST(HeldSecrets, NeverMasksTheMarkOfWhatWasMaskedBefore) {
+  const HeldSecret held("Redacted-Secret-Words");
+  EXPECT_EQ(mask_held_secrets("[REDACTED]: [REDACTED]"), "[REDACTED]: [REDACTED]");
+  EXPECT_EQ(mask_held_secrets("x REDACTEDsecret"), "x [REDACTED]");
+  // What stands on either side of a mark reads as one, as across anything else.
+  EXPECT_EQ(mask_held_secrets("Redact[REDACTED]ed-Sec"), "[REDACTED]");
+}
+
 TEST(HeldSecrets, MasksTheKeysAndValuesOfAnAnswer) {
   const HeldSecret held(token);
-  const Json answer =
-      mask_held_secrets_in(*parse_json(R"({"Ri31p5rWQ1":[1,"x Ri31-p5rW"],"ok":{"n":"MeyTUv"}})"));
-  EXPECT_EQ(write_json(answer), R"({"[REDACTED]":[1,"x [REDACTED]"],"ok":{"n":"MeyTUv"}})");
+  const HeldSecret short_one("e");
+  const Json answer = mask_held_secrets_in(
+      *parse_json(R"({"Ri31p5rWQ1":[1,"x Ri31-p5rW"],"ok":{"n":"MeyTUv","e":"e"}})"));
+  EXPECT_EQ(write_json(answer),
+            R"({"[REDACTED]":[1,"x [REDACTED]"],"ok":{"n":"MeyTUv","e":"[REDACTED]"}})");
 }
 
 }  // namespace

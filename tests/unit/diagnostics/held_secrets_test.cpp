@@ -33,6 +33,18 @@ constexpr std::string_view alphanumeric =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
 constexpr std::string_view code_chars = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
 
+/// Secrets too short for a run, as a peer may send them: a ticket or token of one or a few letters,
+/// or one that reads as a word of the texts around it.
+std::string draw_short_secret(Draw& draw) {
+  static const std::vector<std::string> words = {"t",    "e",    "edge",     "test",  "ticket",
+                                                 "Ab3",  "k9-Z", "ticket-1", "e2e",   "x.y",
+                                                 "Shop", "42",   "v1.2",     "Fehler"};
+  if (draw.chance(50)) return words[draw.below(words.size())];
+  std::string secret = draw.chars(alphanumeric, draw.between(1, held_secret_run - 1));
+  if (secret.size() > 1 && draw.chance(30)) secret.insert(draw.between(1, secret.size() - 1), "-");
+  return secret;
+}
+
 /// Each kind of secret that the connector holds, in the form that it has.
 std::string draw_secret(Draw& draw) {
   switch (draw.below(8)) {
@@ -44,9 +56,13 @@ std::string draw_secret(Draw& draw) {
     case 5: return draw.chars(base64, 43) + "=";
     // A credential that the owner typed, with punctuation between its letters.
     case 6: return draw.chars(alphanumeric, 6) + "." + draw.chars(alphanumeric, 9) + "/-x";
-    // Too short for a run: it is found only whole.
-    default: return draw.chars(alphanumeric, draw.between(4, 7));
+    default: return draw_short_secret(draw);
   }
+}
+
+bool is_short(std::string_view secret) {
+  return static_cast<std::size_t>(std::ranges::count_if(secret, is_ascii_alphanumeric)) <
+         held_secret_run;
 }
 
 /// What may stand between two letters or digits of a secret: anything but ASCII letters and
@@ -87,6 +103,15 @@ std::string draw_noise(Draw& draw) {
   }
 }
 
+/// Noise that is no letter, digit or combining mark, so that a word beside it stands apart.
+std::string draw_parting_noise(Draw& draw) {
+  for (;;) {
+    std::string noise = draw_noise(draw);
+    static const RE2 part_of_word(R"([\pL\pN\pM])");
+    if (!RE2::PartialMatch(noise, part_of_word)) return noise;
+  }
+}
+
 std::string letters_of(std::string_view text) {
   std::string letters;
   for (const char c : text) {
@@ -95,13 +120,16 @@ std::string letters_of(std::string_view text) {
   return letters;
 }
 
-/// A run of the secret's letters and digits, of at least eight or the whole, in any case, with
-/// noise between any two of them.
+/// A run of the secret's letters and digits, of at least eight, in any case, with noise between
+/// any two of them; or a short secret whole, in any case, apart from the words around it by noise
+/// of any kind and a blank that every way out keeps.
 std::string hidden_run(Draw& draw, std::string_view secret) {
+  if (is_short(secret)) {
+    const auto parting = [&] { return draw.chance(60) ? draw_parting_noise(draw) : std::string(); };
+    return " " + parting() + draw.in_any_case(secret) + parting() + " ";
+  }
   const std::string letters = letters_of(secret);
-  const std::size_t length = letters.size() < held_secret_run
-                                 ? letters.size()
-                                 : draw.between(held_secret_run, letters.size());
+  const std::size_t length = draw.between(held_secret_run, letters.size());
   const std::size_t first = draw.below(letters.size() - length + 1);
   std::string hidden;
   for (std::size_t at = first; at < first + length; ++at) {
@@ -114,9 +142,10 @@ std::string hidden_run(Draw& draw, std::string_view secret) {
   return hidden;
 }
 
-constexpr std::array<std::string_view, 10> words{
-    "Fehler",    "Anfrage", "abgelehnt", "Website", "Bäckerei",
-    "llama3:8b", "v1.2.3",  "—",         "42",      "https://example.org/wp-json/"};
+constexpr std::array<std::string_view, 16> words{
+    "Fehler",    "Anfrage", "abgelehnt", "Website",     "Bäckerei",   "llama3:8b",
+    "v1.2.3",    "—",       "42",        "https://example.org/wp-json/",
+    "edge.test", "Ticket Shop", "Ticket 1 Bakery", "e2e", "[REDACTED]", "connector_id"};
 
 /// Words, runs of other random letters and digits, and noise, around `middle`.
 std::string around(Draw& draw, std::string_view middle) {
@@ -144,13 +173,38 @@ std::string shown_letters_of(std::string_view text) {
   return letters_of(shown);
 }
 
-/// The first run of the secret that the text shows, in either reading, if any.
+/// The text without its whole escape sequences, and with every control character as a blank.
+std::vector<std::string> readings_of(std::string_view text) {
+  static const RE2 escape_sequence(
+      R"(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)|[ -/]*[0-OQ-WYZ\\`-~]))");
+  static const RE2 control_char(R"([\x00-\x1f\x7f-\x{9f}])");
+  std::vector<std::string> readings{std::string(text)};
+  std::string shown(text);
+  RE2::GlobalReplace(&shown, escape_sequence, " ");
+  RE2::GlobalReplace(&shown, control_char, " ");
+  readings.push_back(std::move(shown));
+  return readings;
+}
+
+/// Where the short secret stands whole in the text, in any case, as a word of its own.
+bool stands_whole(std::string_view text, std::string_view secret) {
+  const RE2 whole("(?i)(?:^|[^\\pL\\pN\\pM])" + RE2::QuoteMeta(secret) + "(?:$|[^\\pL\\pN\\pM])");
+  return std::ranges::any_of(readings_of(text),
+                             [&](const std::string& reading) { return RE2::PartialMatch(reading, whole); });
+}
+
+/// The first run of the secret that the text shows, in either reading, if any; for a short one,
+/// the secret where it stands whole.
 std::optional<std::string> shown_run(std::string_view text, std::string_view secret) {
+  if (is_short(secret)) {
+    return stands_whole(text, secret) ? std::optional<std::string>(secret) : std::nullopt;
+  }
   const std::string letters = letters_of(secret);
-  const std::size_t length = std::min(letters.size(), held_secret_run);
   for (const std::string& reading : {letters_of(text), shown_letters_of(text)}) {
-    for (std::size_t at = 0; at + length <= letters.size(); ++at) {
-      if (reading.contains(letters.substr(at, length))) return letters.substr(at, length);
+    for (std::size_t at = 0; at + held_secret_run <= letters.size(); ++at) {
+      if (reading.contains(letters.substr(at, held_secret_run))) {
+        return letters.substr(at, held_secret_run);
+      }
     }
   }
   return std::nullopt;
@@ -193,6 +247,10 @@ class WaysOut {
     const auto quoted = line_.find(" message=");
     const auto field = parse_json(trim_ascii(line_.substr(quoted + 9)));
     out.emplace_back("log field", field && field->is_string() ? *json_text(&*field) : "unread");
+    const Json window = mask_held_secrets_in(JsonObject{{text, text}});
+    const auto& member = *window.as_object().begin();
+    out.emplace_back("window key", member.key());
+    out.emplace_back("window value", json_text(&member.value()).value_or("unread"));
     if (!every_way) return out;
 
     Config config{.connector_id = "c1"};
@@ -236,6 +294,11 @@ class WaysOut {
   ScriptedServer site_;
 };
 
+/// The ways out that judge a text, which no short secret may sway, since any word may be one.
+bool judges(std::string_view way) {
+  return way == "saved configuration" || way == "kept name" || way == "window key";
+}
+
 TEST(HeldSecrets, NoWayOutShowsARunOfOneWhateverStandsBetweenItsLetters) {
   constexpr int samples = 1500;
   constexpr int max_reported = 10;
@@ -253,6 +316,9 @@ TEST(HeldSecrets, NoWayOutShowsARunOfOneWhateverStandsBetweenItsLetters) {
     const std::string& hidden = secrets[draw.below(secrets.size())];
     const std::string text = around(draw, hidden_run(draw, hidden));
     for (const auto& [way, out] : ways_out.send(text, round % 10 == 0)) {
+      // A short secret may be any word, so nothing that judges a text, nor a key, which is most
+      // often a name of the program's own, refuses or masks one.
+      if (judges(way) && is_short(hidden)) continue;
       const auto shown = shown_run(out, hidden);
       if (shown && ++failures <= max_reported) {
         ADD_FAILURE() << way << " shows " << *shown << " of " << hidden << ", seed " << seed << ": "
@@ -265,36 +331,47 @@ TEST(HeldSecrets, NoWayOutShowsARunOfOneWhateverStandsBetweenItsLetters) {
 }
 
 TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
-  constexpr int samples = 500;
+  constexpr int samples = 600;
   const std::uint64_t seed = seed_of_run("BRISAL_HELD_SECRETS_SEED", 20261230);
   Draw draw(seed);
   WaysOut ways_out;
   int failures = 0;
+  int compared = 0;
   for (int round = 0; round < samples; ++round) {
     const std::string text = around(draw, draw.chars(alphanumeric, draw.between(8, 40)));
     const bool every_way = round % 10 == 0;
     const auto alone = ways_out.send(text, every_way);
     std::vector<std::string> secrets(draw.between(1, 3));
     for (std::string& secret : secrets) secret = draw_secret(draw);
-    // A short secret may stand in a random text by chance, which then holds it.
-    if (std::ranges::any_of(
-            secrets, [&](const auto& secret) { return shown_run(text, secret).has_value(); })) {
+    if (draw.chance(50)) secrets.front() = draw_short_secret(draw);
+    if (std::ranges::any_of(secrets, [&](const auto& secret) {
+          return !is_short(secret) && shown_run(text, secret).has_value();
+        })) {
       continue;
     }
+    // A short secret may stand whole in a text by chance, or be one of its words, and is masked
+    // there; but nothing that judges a text refuses it.
+    const bool stands_in_text = std::ranges::any_of(secrets, [&](const auto& secret) {
+      return is_short(secret) && stands_whole(text, secret);
+    });
     const std::vector<HeldSecret> held(secrets.begin(), secrets.end());
     const auto beside_secrets = ways_out.send(text, every_way);
+    JsonArray listed(secrets.begin(), secrets.end());
     for (std::size_t way = 0; way < std::min(alone.size(), beside_secrets.size()); ++way) {
+      if (stands_in_text && !judges(alone[way].first)) continue;
+      ++compared;
       if (alone[way] != beside_secrets[way] && ++failures <= 10) {
         ADD_FAILURE() << alone[way].first << " of " << write_json(Json(text)) << ", seed " << seed
                       << ", is " << write_json(Json(alone[way].second)).substr(0, 400)
                       << " alone and "
                       << write_json(Json(beside_secrets[way].second)).substr(0, 400)
-                      << " beside held secrets";
+                      << " beside held secrets " << write_json(Json(listed));
       }
     }
     EXPECT_EQ(alone.size(), beside_secrets.size());
   }
   EXPECT_EQ(failures, 0) << "seed " << seed;
+  EXPECT_GT(compared, samples) << "too few texts compared to hold the property";
 }
 
 }  // namespace
