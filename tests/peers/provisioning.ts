@@ -27,6 +27,8 @@ export class ProvisioningPeer extends HttpPeer {
   endpointZone?: string;
   /** Writes the granted endpoint's URL around its host. */
   endpointUrl = (host: string) => `https://${host}`;
+  /** The ticket that each new one is, in place of a random one. */
+  ticketForm?: string;
   private readonly tickets = new Set<string>();
   private readonly nonces = new Set<string>();
 
@@ -36,7 +38,7 @@ export class ProvisioningPeer extends HttpPeer {
 
   /** Good for one registration. A site hands it to the connector. */
   newTicket(): string {
-    const ticket = crypto.randomBytes(24).toString('base64url');
+    const ticket = this.ticketForm ?? crypto.randomBytes(24).toString('base64url');
     this.tickets.add(ticket);
     return ticket;
   }

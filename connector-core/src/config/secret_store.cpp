@@ -6,6 +6,12 @@ namespace brisal_connector_core {
 
 SecretResult<> SecretStore::prepare_entries(const std::vector<SecretKey>&, bool) { return {}; }
 
+void SecretStore::hold_entries(const std::vector<SecretKey>& entries) {
+  for (const SecretKey& key : entries) {
+    if (key.is_secret_itself()) std::ignore = get(key);
+  }
+}
+
 SecretResult<std::optional<SecretText>> SecretStore::get(const SecretKey& key) {
   auto value = read_entry(key);
   if (!value) return value;

@@ -69,6 +69,11 @@ class SecretStore {
   virtual SecretResult<> prepare_entries(const std::vector<SecretKey>& entries, bool vault_pending);
   [[nodiscard]] virtual bool uses_vault() const { return false; }
 
+  /// Holds every secret among the entries that the store keeps, from the first moment of a start:
+  /// a peer may echo one back long before the connector reads it. An entry that cannot be read is
+  /// left to the reads that need it, which say why.
+  void hold_entries(const std::vector<SecretKey>& entries);
+
   /// Nothing when there is no such entry.
   SecretResult<std::optional<SecretText>> get(const SecretKey& key);
   SecretResult<> set(const SecretKey& key, std::string_view value);

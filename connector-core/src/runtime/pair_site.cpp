@@ -14,6 +14,13 @@ namespace {
 
 constexpr std::string_view not_reachable_yet = "tunnel_not_connected";
 
+/// Why the settings of a pairing were not saved: a text of the site's that looks like a secret,
+/// or else the disk, which the owner is asked to look at as for the credentials.
+PairingError settings_not_saved(const ConfigError& error) {
+  return error.kind == ConfigError::Kind::ContainsSecret ? PairingFailure::ConfigContainsSecret
+                                                         : PairingFailure::SecretStore;
+}
+
 class Pairing {
  public:
   Pairing(ConnectorRuntime& runtime, PairingRequest request)
@@ -117,11 +124,11 @@ Task<PairingResult<>> Pairing::store() {
     co_await forget_unsaved_pairing(unsaved, site.host_key);
     co_return fail(PairingFailure::SecretStore);
   }
-  if (!co_await runtime_.config.change(save_site)) {
+  if (const auto saved = co_await runtime_.config.change(save_site); !saved) {
     if (co_await delete_secrets(secrets_, SecretKey::site_entries(site.host_key))) {
       co_await forget_unsaved_pairing(unsaved, site.host_key);
     }
-    co_return fail(PairingFailure::SecretStore);
+    co_return fail(settings_not_saved(saved.error()));
   }
   co_await forget_unsaved_pairing(unsaved, site.host_key);
   runtime_.credentials.readmit(site.host_key);
@@ -144,9 +151,11 @@ Task<PairingResult<>> Pairing::provision(const ProvisioningOrder& order) {
     config.tunnel = TunnelConfig{granted->tunnel.provider, granted->tunnel.tunnel_id,
                                  granted->endpoint.text(), order.service_url.text()};
   };
-  if (!co_await store_secrets(secrets_, {{SecretKey::tunnel_token(), granted->tunnel.token}}) ||
-      !co_await runtime_.config.change(save_tunnel)) {
+  if (!co_await store_secrets(secrets_, {{SecretKey::tunnel_token(), granted->tunnel.token}})) {
     co_return fail(PairingFailure::SecretStore);
+  }
+  if (const auto saved = co_await runtime_.config.change(save_tunnel); !saved) {
+    co_return fail(settings_not_saved(saved.error()));
   }
   co_return {};
 }

@@ -89,6 +89,9 @@ Task<Result<std::unique_ptr<ConnectorRuntime>, StartError>> load_runtime(Connect
     return load_device_keys(*options.secrets, secret_entries(*config), !config->secret_vault);
   });
   if (!keys) co_return start_failed(StartError::StartupCredentials, enum_name(keys.error()));
+  // Before any peer is asked: the origin update, the clean-up and the first heartbeat each send a
+  // kept secret long before anything else reads it.
+  co_await offload([&] { options.secrets->hold_entries(secret_entries(*config)); });
   // Only what this home's own pairings noted: the store is the user's, and other homes, or a
   // newer file that this version reads without its sites, may hold the other sites in it.
   co_await remove_unsaved_pairings(*options.secrets, unsaved_pairings_path(options), *config);

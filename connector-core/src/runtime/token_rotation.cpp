@@ -27,6 +27,8 @@ Task<SiteResult<bool>> TokenRotation::follow(SiteConfig site, const HeartbeatRes
   const bool in_step = reply.gateway_token_sha256 == record->current;
   if (in_step && record->previous_until == open_grace) {
     if (const auto closed = co_await close_grace(site, *record); !closed) co_return fail(closed);
+    // This heartbeat bore the new connector token, so the site has let go of those before it.
+    replaced_tokens_.clear();
   }
   if ((in_step && !reply.rotate) || now() < next_attempt_) co_return false;
 
@@ -62,6 +64,7 @@ Task<SiteResult<>> TokenRotation::rotate(const SiteConfig& site, GatewayAuthReco
   record.current = sha256_hex(gateway_token);
   if (record.e2e) record.e2e->psk = e2e_key;
   set_grace(record, open_grace);
+  replaced_tokens_.emplace_back(access->connector_token);
   auto installed = co_await install(site, std::move(record), std::move(*connector_token));
   if (installed) runtime_.gateway.auth.hold_token(gateway_token);
   co_return installed;

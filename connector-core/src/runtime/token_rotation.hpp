@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "base/clock.hpp"
+#include "base/held_secrets.hpp"
 #include "e2e/auth_record.hpp"
 #include "site/wordpress.hpp"
 
@@ -35,6 +37,9 @@ class TokenRotation {
 
   ConnectorRuntime& runtime_;
   Instant next_attempt_;
+  /// The connector tokens that a rotation replaced, which the site accepts until a request bears
+  /// the new one.
+  std::vector<HeldSecret> replaced_tokens_;
 };
 
 }  // namespace brisal_connector_core

@@ -30,6 +30,9 @@ constexpr auto error_texts = std::to_array<ErrorText>({
     {"secret_store",
      "Die Zugangsdaten konnten nicht sicher gespeichert werden. Bitte den Zugriff auf den "
      "Schlüsselbund erlauben."},
+    {"config_contains_secret",
+     "Die Antwort der Website enthält etwas, das wie ein Geheimnis aussieht, und wird nicht "
+     "gespeichert."},
     {"invalid_code",
      "Der Pairing-Code ist ungültig. Er besteht aus acht Zeichen, z. B. ABC7-K92P."},
     {"invalid_link", "Der Pairing-Link ist ungültig."},

@@ -34,8 +34,8 @@ using SiteResult = Result<T, SiteError>;
 BOOST_DEFINE_ENUM_CLASS(PairingFailure, InvalidCode, InvalidLink, NotConfirmed, InvalidPairResponse,
                         ProvisioningUnavailable, ProvisioningNotConfigured, DevModeRequired,
                         ProvisioningFailed, EndpointZoneNotAllowed, CustomDomainNotAllowed,
-                        CustomTunnelMissing, E2eRequired, SecretStore, AlreadyPaired,
-                        EndpointNotConfirmed)
+                        CustomTunnelMissing, E2eRequired, SecretStore, ConfigContainsSecret,
+                        AlreadyPaired, EndpointNotConfirmed)
 
 struct PairingError {
   PairingError(PairingFailure failure);

@@ -17,6 +17,8 @@ export interface TestbedOptions {
   config?: Record<string, unknown>;
   /** In milliseconds, under the names that the driver reads. */
   timings?: Record<string, number>;
+  /** The zone of the provisioning service's endpoints. */
+  zone?: string;
   /** The file to run as the tunnel client. */
   tunnelProgram?: string;
   env?: Record<string, string>;
@@ -50,7 +52,7 @@ const briskTimings = {
 
 export class Testbed {
   readonly ollama = new OllamaPeer();
-  readonly provisioning = new ProvisioningPeer();
+  readonly provisioning: ProvisioningPeer;
   readonly site: SitePeer;
   readonly tunnel: TunnelPeer;
   readonly ownTunnel = { hostname: 'ai.example.com', token: newTunnelToken() };
@@ -61,6 +63,7 @@ export class Testbed {
     readonly home: Home,
     private readonly options: TestbedOptions = {},
   ) {
+    this.provisioning = new ProvisioningPeer(options.zone);
     this.site = new SitePeer(options.mode === 'none' ? undefined : this.provisioning);
     this.tunnel = new TunnelPeer(home.path('cloudflared'));
   }

@@ -217,6 +217,8 @@ export const cs: Texts = {
     'error.local_credentials_missing': 'Chybí místní přístupové údaje. Spárujte znovu.',
     'error.secret_store':
       'Přístupové údaje se nepodařilo bezpečně uložit. Povolte přístup ke klíčence.',
+    'error.config_contains_secret':
+      'Odpověď webu obsahuje něco, co vypadá jako tajný údaj, a proto se neuloží.',
     'error.invalid_pair_response': 'Odpověď webu byla neúplná nebo nezabezpečená.',
     'error.provisioning_unavailable':
       'Zabezpečené připojení teď nelze nastavit. Kód zůstává platný – zkuste to později.',

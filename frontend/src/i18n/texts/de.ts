@@ -222,6 +222,8 @@ export const de = {
     'error.local_credentials_missing': 'Die lokalen Zugangsdaten fehlen. Bitte neu koppeln.',
     'error.secret_store':
       'Die Zugangsdaten konnten nicht sicher gespeichert werden. Bitte den Zugriff auf den Schlüsselbund erlauben.',
+    'error.config_contains_secret':
+      'Die Antwort der Website enthält etwas, das wie ein Geheimnis aussieht, und wird nicht gespeichert.',
     'error.invalid_pair_response': 'Die Antwort der Website war unvollständig oder unsicher.',
     'error.provisioning_unavailable':
       'Die sichere Verbindung kann gerade nicht eingerichtet werden. Der Code bleibt gültig – bitte später erneut versuchen.',

@@ -220,6 +220,8 @@ export const en: Texts = {
     'error.local_credentials_missing': 'The local credentials are missing. Please pair again.',
     'error.secret_store':
       'The credentials could not be stored securely. Please allow keychain access.',
+    'error.config_contains_secret':
+      'The website’s response contains something that looks like a secret, and is not saved.',
     'error.invalid_pair_response': 'The website’s response was incomplete or insecure.',
     'error.provisioning_unavailable':
       'The secure connection cannot be set up right now. The code stays valid – please try again later.',

@@ -224,6 +224,8 @@ export const es: Texts = {
     'error.local_credentials_missing': 'Faltan las credenciales locales. Vuelve a vincular.',
     'error.secret_store':
       'No se pudieron guardar las credenciales de forma segura. Permite el acceso al llavero.',
+    'error.config_contains_secret':
+      'La respuesta del sitio web contiene algo que parece un secreto y no se guarda.',
     'error.invalid_pair_response': 'La respuesta del sitio estaba incompleta o no era segura.',
     'error.provisioning_unavailable':
       'Ahora mismo no se puede configurar la conexión segura. El código sigue siendo válido; inténtalo más tarde.',

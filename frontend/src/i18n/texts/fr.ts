@@ -227,6 +227,8 @@ export const fr: Texts = {
       'Les identifiants locaux sont introuvables. Veuillez refaire l’appairage.',
     'error.secret_store':
       'Les identifiants n’ont pas pu être enregistrés de façon sécurisée. Veuillez autoriser l’accès au trousseau.',
+    'error.config_contains_secret':
+      'La réponse du site contient quelque chose qui ressemble à un secret et n’est pas enregistrée.',
     'error.invalid_pair_response': 'La réponse du site était incomplète ou non sécurisée.',
     'error.provisioning_unavailable':
       'La connexion sécurisée ne peut pas être configurée pour le moment. Le code reste valable\u00a0: veuillez réessayer plus tard.',

@@ -225,6 +225,8 @@ export const it: Texts = {
     'error.local_credentials_missing': 'Mancano le credenziali locali. Ripeti l’abbinamento.',
     'error.secret_store':
       'Impossibile salvare le credenziali in modo sicuro. Consenti l’accesso al portachiavi.',
+    'error.config_contains_secret':
+      'La risposta del sito contiene qualcosa che sembra un segreto e non viene salvata.',
     'error.invalid_pair_response': 'La risposta del sito era incompleta o non sicura.',
     'error.provisioning_unavailable':
       'Al momento non è possibile configurare la connessione sicura. Il codice resta valido: riprova più tardi.',

@@ -225,6 +225,8 @@ export const nl: Texts = {
     'error.local_credentials_missing': 'De lokale toegangsgegevens ontbreken. Koppel opnieuw.',
     'error.secret_store':
       'De toegangsgegevens konden niet veilig worden opgeslagen. Sta toegang tot de sleutelbos toe.',
+    'error.config_contains_secret':
+      'Het antwoord van de website bevat iets dat op een geheim lijkt en wordt niet opgeslagen.',
     'error.invalid_pair_response': 'Het antwoord van de website was onvolledig of onveilig.',
     'error.provisioning_unavailable':
       'De beveiligde verbinding kan nu niet worden ingesteld. De code blijft geldig – probeer het later opnieuw.',

@@ -219,6 +219,8 @@ export const pl: Texts = {
     'error.local_credentials_missing': 'Brakuje lokalnych danych dostępowych. Sparuj ponownie.',
     'error.secret_store':
       'Nie udało się bezpiecznie zapisać danych dostępowych. Zezwól na dostęp do magazynu kluczy.',
+    'error.config_contains_secret':
+      'Odpowiedź witryny zawiera coś, co wygląda na sekret, i nie zostanie zapisana.',
     'error.invalid_pair_response': 'Odpowiedź witryny była niepełna lub niezabezpieczona.',
     'error.provisioning_unavailable':
       'Nie można teraz skonfigurować bezpiecznego połączenia. Kod pozostaje ważny – spróbuj ponownie później.',

@@ -222,6 +222,8 @@ export const pt: Texts = {
     'error.local_credentials_missing': 'Faltam as credenciais locais. Emparelhe novamente.',
     'error.secret_store':
       'Não foi possível guardar as credenciais em segurança. Permita o acesso ao porta-chaves.',
+    'error.config_contains_secret':
+      'A resposta do site contém algo que parece um segredo e não é guardada.',
     'error.invalid_pair_response': 'A resposta do site estava incompleta ou não era segura.',
     'error.provisioning_unavailable':
       'De momento não é possível configurar a ligação segura. O código continua válido – tente novamente mais tarde.',

@@ -222,6 +222,8 @@ export const tr: Texts = {
     'error.local_credentials_missing': 'Yerel kimlik bilgileri eksik. Lütfen yeniden eşleştirin.',
     'error.secret_store':
       'Kimlik bilgileri güvenle saklanamadı. Lütfen anahtarlık erişimine izin verin.',
+    'error.config_contains_secret':
+      'Web sitesinin yanıtı gizli bilgiye benzeyen bir şey içeriyor ve kaydedilmiyor.',
     'error.invalid_pair_response': 'Sitenin yanıtı eksikti veya güvenli değildi.',
     'error.provisioning_unavailable':
       'Güvenli bağlantı şu anda kurulamıyor. Kod geçerliliğini koruyor; lütfen daha sonra yeniden deneyin.',

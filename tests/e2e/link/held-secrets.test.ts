@@ -1,0 +1,95 @@
+// When the connector holds each of its secrets: from the first moment of a start until no peer
+// accepts it any more. Each peer here echoes a secret back, cut by zero-width spaces.
+import { expect, test } from 'vitest';
+import { sendError, sendJson, type Responder } from '../../peers/http.ts';
+import { siteRoutes } from '../../peers/site.ts';
+import { startPairedTestbed, startTestbed, type Testbed } from '../harness/index.ts';
+import { expectChatWorks, expectNoRunOf } from './expectations.ts';
+
+const cutEveryThree = (secret: string) => secret.match(/.{1,3}/g)!.join('\u200b');
+
+/** Everything that the connector has shown: its log, its status, and the events to the window. */
+async function shown(bed: Testbed): Promise<Record<string, string>> {
+  return {
+    log: bed.home.log,
+    status: JSON.stringify(await bed.status()),
+    window: JSON.stringify(bed.connector.events),
+  };
+}
+
+const keptSecrets = {
+  'the tunnel token': (bed: Testbed) =>
+    bed.provisioning.registrations.get(bed.home.config.connector_id)!.token,
+  'the connector token': (bed: Testbed) => bed.site.link!.secrets.connector_token,
+};
+
+test.for(Object.entries(keptSecrets))(
+  'a refused origin update at a start shows nothing of %s',
+  async ([, secretOf]) => {
+    const bed = await startPairedTestbed();
+    const { connector, home, provisioning } = bed;
+    const secret = secretOf(bed);
+    expect(secret.length).toBeGreaterThan(40);
+    provisioning.script(`/v1/connectors/${home.config.connector_id}`, (response) =>
+      sendError(response, 503, `Fehler ${cutEveryThree(secret)}`),
+    );
+
+    await connector.restart();
+    await bed.status((status) => status.site?.link === 'connected');
+    expect(home.logLines('origin not updated', 'Fehler')).toHaveLength(1);
+    expectNoRunOf(secret, await shown(bed));
+  },
+);
+
+test('a heartbeat refusal while a rotation waits shows nothing of the connector token it replaced', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, home, site } = bed;
+  const replaced = site.link!.secrets.connector_token;
+  const cut = cutEveryThree(replaced);
+  // The site still takes the old token until a request bears the new one: the round after the
+  // rotation is the one that the site refuses.
+  const refuse: Responder = (response) =>
+    sendJson(response, { error: { code: `denied_${cut}`, message: `Token ${cut} abgelehnt` } }, 403);
+  const rotateThenRefuse: Responder = async (response, request) => {
+    site.script(siteRoutes.heartbeat, refuse);
+    await site.ordinary(response, request);
+  };
+  site.script(siteRoutes.rotate, rotateThenRefuse);
+
+  site.wantsRotation = true;
+  await connector.command('check_connection');
+  await bed.status((status) => Boolean(status.site?.last_error));
+  expect(home.logLines('heartbeat failed', 'denied_')).toHaveLength(1);
+  expect(home.secrets[`site:127.0.0.1:${site.port}:connector_token`]).not.toBe(replaced);
+  expectNoRunOf(replaced, await shown(bed));
+});
+
+/** Tickets that a stand-in may hand over, beside what the site calls itself and its zone. */
+const shortTickets = [
+  { ticket: 't' },
+  { ticket: 'e' },
+  { ticket: 'ticket', siteName: 'Ticket Shop' },
+  { ticket: 'ticket-1', siteName: 'Ticket 1 Bakery' },
+  { ticket: 'edge', zone: 'edge.test' },
+  { ticket: 'x', tunnelToken: 'e' },
+];
+
+test.for(shortTickets)(
+  'a pairing with the ticket $ticket keeps its name and zone',
+  async ({ ticket, siteName, zone, tunnelToken }) => {
+    const bed = await startTestbed(zone ? { zone } : {});
+    const { connector, home, provisioning, site } = bed;
+    if (siteName) site.name = siteName;
+    provisioning.ticketForm = ticket;
+    if (tunnelToken) provisioning.tunnelGrant = { token: tunnelToken };
+
+    expect(await bed.pair()).toMatchObject({ site_name: site.name, confirmed: true });
+    expect(home.config.sites).toMatchObject([{ site_name: site.name }]);
+    if (zone) expect(home.config.sites[0]!.endpoint_zone_suffixes).toEqual([zone]);
+    // No key of what the window was sent was changed.
+    const keys = JSON.stringify(connector.events).match(/"[a-z_0-9]+":/g) ?? [];
+    expect(keys.filter((key) => key.includes('REDACTED'))).toEqual([]);
+    expect(JSON.stringify(connector.events)).not.toMatch(/\[R\[|[a-z]\[REDACTED\][a-z]/i);
+    await expectChatWorks(bed, bed.gateway);
+  },
+);
