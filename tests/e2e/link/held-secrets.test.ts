@@ -49,7 +49,11 @@ test('a heartbeat refusal while a rotation waits shows nothing of the connector 
   // The site still takes the old token until a request bears the new one: the round after the
   // rotation is the one that the site refuses.
   const refuse: Responder = (response) =>
-    sendJson(response, { error: { code: `denied_${cut}`, message: `Token ${cut} abgelehnt` } }, 403);
+    sendJson(
+      response,
+      { error: { code: `denied_${cut}`, message: `Token ${cut} abgelehnt` } },
+      403,
+    );
   const rotateThenRefuse: Responder = async (response, request) => {
     site.script(siteRoutes.heartbeat, refuse);
     await site.ordinary(response, request);
@@ -85,7 +89,7 @@ test.for(shortTickets)(
 
     expect(await bed.pair()).toMatchObject({ site_name: site.name, confirmed: true });
     expect(home.config.sites).toMatchObject([{ site_name: site.name }]);
-    if (zone) expect(home.config.sites[0]!.endpoint_zone_suffixes).toEqual([zone]);
+    if (zone) expect(home.config.sites).toMatchObject([{ endpoint_zone_suffixes: [zone] }]);
     // No key of what the window was sent was changed.
     const keys = JSON.stringify(connector.events).match(/"[a-z_0-9]+":/g) ?? [];
     expect(keys.filter((key) => key.includes('REDACTED'))).toEqual([]);
