@@ -315,6 +315,27 @@ async function picturePieces(): Promise<Row[]> {
   ];
 }
 
+/** A mebibyte of a letter and a control character in turn, redacted in a process of its own. */
+function redactionMemory(): Row[] {
+  const row = (work: 'excerpt' | 'save', measure: string): Row => {
+    const [before = 0, peak = 0] = execFileSync(programPath('bench-redaction'), [work])
+      .toString()
+      .split(' ')
+      .map(Number);
+    return {
+      measure,
+      unit: 'MiB',
+      connector: (peak - before) / 2 ** 20,
+      yardstick: ['the text', 1],
+      target: { times: 24 },
+    };
+  };
+  return [
+    row('excerpt', 'excerpt of 1 MiB dense with control characters, memory beyond the text'),
+    row('save', 'the same text as the save of the settings tests it'),
+  ];
+}
+
 /** In this order: the peak memory is that of the two runs before it. */
 export const measures: Record<string, (stage: Stage) => Row | Row[] | Promise<Row | Row[]>> = {
   start,
@@ -326,4 +347,5 @@ export const measures: Record<string, (stage: Stage) => Row | Row[] | Promise<Ro
   stallWhileHashing,
   stallWhileStoring,
   picturePieces,
+  redactionMemory,
 };

@@ -7,9 +7,9 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <utility>
 
@@ -111,18 +111,19 @@ Guarded<Registry>& registry() {
 
 std::shared_ptr<const RunIndex> current_index() { return registry().lock()->index; }
 
-/// Reads the letters and digits of the text's parts in turn, as one text, and calls `found` with
-/// each span of the text that shows a run of the index. The mark of what was masked before is not
-/// read: it is a name of the program's own, and its letters would join those on either side.
-void scan(std::string_view text, std::span<const TextPiece> parts, const RunIndex& index,
-          auto found) {
+/// Reads the letters and digits of the text's pieces other than its control characters in turn,
+/// as one text, and calls `found` with each span of the text that shows a run of the index. The
+/// mark of what was masked before is not read: it is a name of the program's own, and its letters
+/// would join those on either side.
+void scan(std::string_view text, auto pieces, const RunIndex& index, auto found) {
   std::array<std::size_t, held_secret_run> offsets{};
   std::uint64_t packed = 0;
   std::size_t letters = 0;
-  for (const TextPiece& part : parts) {
-    const auto first = static_cast<std::size_t>(part.bytes.data() - text.data());
-    for (std::size_t at = first; at < first + part.bytes.size(); ++at) {
-      if (part.bytes.substr(at - first).starts_with(redacted_mark)) {
+  while (const auto part = pieces.next()) {
+    if (part->is_control) continue;
+    const auto first = static_cast<std::size_t>(part->bytes.data() - text.data());
+    for (std::size_t at = first; at < first + part->bytes.size(); ++at) {
+      if (part->bytes.substr(at - first).starts_with(redacted_mark)) {
         at += redacted_mark.size() - 1;
         continue;
       }
@@ -136,7 +137,7 @@ void scan(std::string_view text, std::span<const TextPiece> parts, const RunInde
   }
 }
 
-/// A text as one reads it: its parts joined, and for each byte the offset of the byte of the
+/// A text as one reads it: its pieces joined, and for each byte the offset of the byte of the
 /// text that it stands for.
 struct Reading {
   std::string text;
@@ -145,14 +146,15 @@ struct Reading {
 
 enum class ControlsAs { Blanks, Nothing };
 
-Reading read_without_controls(std::string_view text, std::span<const TextPiece> pieces,
+Reading read_without_controls(std::string_view text, ControlCharReader pieces,
                               ControlsAs controls) {
   Reading reading;
-  for (const TextPiece& piece : pieces) {
-    const auto first = static_cast<std::size_t>(piece.bytes.data() - text.data());
-    if (!piece.is_control) {
-      reading.text += piece.bytes;
-      for (std::size_t at = 0; at < piece.bytes.size(); ++at) reading.origins.push_back(first + at);
+  while (const auto piece = pieces.next()) {
+    const auto first = static_cast<std::size_t>(piece->bytes.data() - text.data());
+    if (!piece->is_control) {
+      reading.text += piece->bytes;
+      for (std::size_t at = 0; at < piece->bytes.size(); ++at)
+        reading.origins.push_back(first + at);
     } else if (controls == ControlsAs::Blanks) {
       reading.text += ' ';
       reading.origins.push_back(first);
@@ -165,46 +167,46 @@ Reading read_without_controls(std::string_view text, std::span<const TextPiece> 
 /// word of its own. Fewer letters and digits than a run cannot be told from ordinary text once
 /// anything stands between them.
 void find_whole(std::string_view text, std::span<const SecretText> secrets, auto found) {
-  const auto same_letter = [](char left, char right) { return ascii_lower(left) == right; };
+  const auto same_letter = [](char left, char right) {
+    return ascii_lower(left) == ascii_lower(right);
+  };
   const auto lower_hash = [](char c) { return std::hash<char>{}(ascii_lower(c)); };
   for (const SecretText& secret : secrets) {
     const std::boyer_moore_horspool_searcher searcher(secret.view().begin(), secret.view().end(),
                                                       lower_hash, same_letter);
-    for (auto at = text.begin(); at != text.end();) {
-      const auto [first, last] = searcher(at, text.end());
+    for (std::size_t from = 0; from < text.size();) {
+      const auto [first, last] =
+          searcher(text.begin() + static_cast<std::ptrdiff_t>(from), text.end());
       if (first == last) break;
       const TextSpan span{static_cast<std::size_t>(first - text.begin()),
                           static_cast<std::size_t>(last - text.begin())};
       if (stands_apart(text, span)) found(span);
-      at = std::next(first);
+      from = span.first + 1;
     }
   }
 }
 
 /// The spans of both readings, in order.
-std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index, HeldSecretReach reach) {
+std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
+                                   HeldSecretReach reach) {
   std::vector<TextSpan> spans;
   const auto add = [&](TextSpan span) { spans.push_back(span); };
-  const bool whole_short_ones = reach == HeldSecretReach::RunsAndWholeShortOnes &&
-                                !index.short_secrets().empty();
-  const std::array whole{TextPiece{text}};
-  if (index.has_runs()) scan(text, whole, index, add);
+  const bool whole_short_ones =
+      reach == HeldSecretReach::RunsAndWholeShortOnes && !index.short_secrets().empty();
+  if (index.has_runs()) scan(text, OnePieceReader(text), index, add);
   if (whole_short_ones) find_whole(text, index.short_secrets(), add);
-  // A screen shows no control character, nor an escape sequence's letters and digits, and
-  // what stands on either side of them reads as one.
-  // A screen shows no control character, nor an escape sequence's letters and digits: what stands
-  // on either side of one reads as one, or as two words.
+  // A screen shows no control character, nor the letters and digits of an escape sequence, which
+  // a stray ESC may take or leave: what stands on either side of one reads as one, or as two words.
   const bool escapes = text.contains('\x1b');
-  if (escapes || (whole_short_ones && has_control_chars(text))) {
-    const std::vector<TextPiece> pieces = split_at_control_chars(text, EscapeSequence::Whole);
-    if (escapes && index.has_runs()) {
-      std::vector<TextPiece> shown = pieces;
-      std::erase_if(shown, &TextPiece::is_control);
-      scan(text, shown, index, add);
+  if (escapes && index.has_runs()) {
+    for (const EscapeSequence shown : {EscapeSequence::Whole, EscapeSequence::Terminal}) {
+      scan(text, ControlCharReader(text, shown), index, add);
     }
+  }
+  if (whole_short_ones && has_control_chars(text)) {
     for (const ControlsAs controls : {ControlsAs::Blanks, ControlsAs::Nothing}) {
-      if (!whole_short_ones) break;
-      const Reading reading = read_without_controls(text, pieces, controls);
+      const Reading reading =
+          read_without_controls(text, ControlCharReader(text, EscapeSequence::Whole), controls);
       find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
         add({reading.origins[span.first], reading.origins[span.last - 1] + 1});
       });

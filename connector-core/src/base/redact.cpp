@@ -122,20 +122,57 @@ void find_matches(std::string_view text, const Rule& rule, auto found) {
   }
 }
 
-/// Adds the spans of the original text that every rule blanks in a view of it, each rule looking
-/// at the whole view, so that one rule's match cannot take a key word that another one needs; and
-/// those that show a held secret, whose letters and digits an escape sequence's own may split in
-/// the text but not in the view. `origin` gives the offset in the original text of a byte of the
-/// view.
+/// The spans of a view that every rule blanks, each rule looking at the whole view, so that one
+/// rule's match cannot take a key word that another one needs; and those that show a held secret,
+/// whose letters and digits an escape sequence's own may split in the text but not in the view.
+std::vector<TextSpan> matches_in(std::string_view view, HeldSecretReach reach) {
+  std::vector<TextSpan> found = find_held_secrets(view, reach);
+  for (const Rule& rule : redaction_patterns()) {
+    if (rule.use == Use::TestOnly) continue;
+    find_matches(view, rule,
+                 [&](std::size_t first, std::size_t last) { found.push_back({first, last}); });
+  }
+  return merge_overlapping(std::move(found));
+}
+
+/// How often the edges of the matches found are made boundaries for the rules to look again. A
+/// match that needs one gets it from its neighbour in the second pass; a chain in which each needs
+/// the edge of the one before it is rarely longer than two.
+constexpr int edge_passes = 4;
+
+/// Adds the spans of the original text that `matches_in` finds in a view of it. The edge of one
+/// match is a boundary for the others: a token glued to a pairing code, or a code to a token, has
+/// none of its own. `origin` gives the offset in the original text of a byte of the view.
 void find_secrets(std::string_view view, auto origin, std::vector<TextSpan>& blanked,
                   HeldSecretReach reach) {
-  const auto add = [&](std::size_t first, std::size_t last) {
-    blanked.push_back({origin(first), origin(last - 1) + 1});
-  };
-  for (const Rule& rule : redaction_patterns()) {
-    if (rule.use != Use::TestOnly) find_matches(view, rule, add);
+  std::vector<TextSpan> found = matches_in(view, reach);
+  for (int pass = 1; pass < edge_passes && !found.empty(); ++pass) {
+    std::string edged;
+    std::vector<std::size_t> origins;
+    std::size_t copied = 0;
+    const auto keep = [&](std::size_t until) {
+      edged.append(view.substr(copied, until - copied));
+      for (; copied < until; ++copied) origins.push_back(copied);
+    };
+    // A character that no rule takes as part of a token, a sign or white space.
+    for (const TextSpan& span : found) {
+      keep(span.first);
+      edged += '\0';
+      origins.push_back(span.first);
+      copied = span.last;
+    }
+    keep(view.size());
+    std::vector<TextSpan> more = found;
+    for (const TextSpan& span : matches_in(edged, reach)) {
+      more.push_back({origins[span.first], origins[span.last - 1] + 1});
+    }
+    more = merge_overlapping(std::move(more));
+    if (more == found) break;
+    found = std::move(more);
   }
-  for (const TextSpan& held : find_held_secrets(view, reach)) add(held.first, held.last);
+  for (const TextSpan& span : found) {
+    blanked.push_back({origin(span.first), origin(span.last - 1) + 1});
+  }
 }
 
 bool matches_a_test(std::string_view text) {
@@ -154,15 +191,15 @@ struct View {
 
 enum class ControlCharsAs { Blanks, Nothing };
 
-View take_view(std::string_view text, std::span<const TextPiece> pieces, ControlCharsAs controls) {
+View take_view(std::string_view text, ControlCharReader pieces, ControlCharsAs controls) {
   View view;
   view.text.reserve(text.size());
   view.origins.reserve(text.size());
-  for (const TextPiece& piece : pieces) {
-    const std::size_t offset = offset_in(text, piece.bytes);
-    if (!piece.is_control) {
-      view.text += piece.bytes;
-      for (std::size_t at = 0; at < piece.bytes.size(); ++at) view.origins.push_back(offset + at);
+  while (const auto piece = pieces.next()) {
+    const std::size_t offset = offset_in(text, piece->bytes);
+    if (!piece->is_control) {
+      view.text += piece->bytes;
+      for (std::size_t at = 0; at < piece->bytes.size(); ++at) view.origins.push_back(offset + at);
     } else if (controls == ControlCharsAs::Blanks) {
       view.text += ' ';
       view.origins.push_back(offset);
@@ -171,42 +208,30 @@ View take_view(std::string_view text, std::span<const TextPiece> pieces, Control
   return view;
 }
 
-bool have_same_cuts(std::span<const TextPiece> left, std::span<const TextPiece> right) {
-  return std::ranges::equal(left, right, [](const TextPiece& a, const TextPiece& b) {
-    return a.bytes.data() == b.bytes.data() && a.bytes.size() == b.bytes.size();
-  });
-}
-
 /// Calls `look` with each view of the text that the patterns take, one at a time: with its
-/// escape sequences read whole as the text holds them, by their first characters alone, without
-/// their final characters, and as control sequences at their widest, as far as these readings
-/// differ; and each with the
-/// control characters as blanks and as nothing. A sequence cut short may seem to end in a token's
-/// first characters, and a key word such as "Bearer" needs the blank.
-void for_each_view(std::string_view text, std::span<const TextPiece> whole, auto look) {
-  if (std::ranges::none_of(whole, &TextPiece::is_control)) {
+/// escape sequences read as what is shown keeps them, as a terminal reads them, by their first
+/// characters alone, without their final characters, and as control sequences at their widest, as
+/// far as these readings cut the text otherwise; and each with the control characters as blanks
+/// and as nothing. A sequence cut short may seem to end in a token's first characters, and a key
+/// word such as "Bearer" needs the blank.
+void for_each_view(std::string_view text, auto look) {
+  if (!has_control_chars(text)) {
     look(text, [](std::size_t at) { return at; });
     return;
   }
-  const auto look_at = [&](std::span<const TextPiece> pieces) {
-    for (const ControlCharsAs controls : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
-      const View view = take_view(text, pieces, controls);
-      look(view.text, [&](std::size_t at) { return view.origins[at]; });
-    }
-  };
-  look_at(whole);
-  // Each reading is taken where it cuts the text otherwise than those before it.
-  std::vector<std::vector<TextPiece>> taken;
+  std::vector<EscapeSequence> taken;
   for (const EscapeSequence reading :
-       {EscapeSequence::FirstChar, EscapeSequence::WithoutFinal, EscapeSequence::Widest}) {
-    auto pieces = split_at_control_chars(text, reading);
-    if (have_same_cuts(pieces, whole) || std::ranges::any_of(taken, [&](const auto& before) {
-          return have_same_cuts(pieces, before);
-        })) {
+       {EscapeSequence::Whole, EscapeSequence::Terminal, EscapeSequence::FirstChar,
+        EscapeSequence::WithoutFinal, EscapeSequence::Widest}) {
+    if (std::ranges::any_of(
+            taken, [&](EscapeSequence before) { return cut_alike(text, before, reading); })) {
       continue;
     }
-    look_at(pieces);
-    taken.push_back(std::move(pieces));
+    for (const ControlCharsAs controls : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
+      const View view = take_view(text, ControlCharReader(text, reading), controls);
+      look(view.text, [&](std::size_t at) { return view.origins[at]; });
+    }
+    taken.push_back(reading);
   }
 }
 
@@ -214,20 +239,29 @@ void for_each_view(std::string_view text, std::span<const TextPiece> whole, auto
 /// that it touches, since what is left of one would read as text. Only those at its ends can
 /// widen it, since the control characters are apart.
 std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view text,
-                                   std::span<const TextPiece> pieces) {
-  const auto control_at = [&](std::size_t at) -> const TextPiece* {
-    const auto after = std::ranges::upper_bound(
-        pieces, at, {}, [&](const TextPiece& piece) { return offset_in(text, piece.bytes); });
-    if (after == pieces.begin()) return nullptr;
-    const TextPiece& piece = *std::prev(after);
-    return piece.is_control ? &piece : nullptr;
+                                   auto pieces) {
+  struct End {
+    std::size_t at;
+    TextSpan* span;
+    bool is_first;
   };
+  std::vector<End> ends;
   for (TextSpan& span : spans) {
-    if (const TextPiece* control = control_at(span.first)) {
-      span.first = offset_in(text, control->bytes);
+    ends.push_back({span.first, &span, true});
+    ends.push_back({span.last - 1, &span, false});
+  }
+  std::ranges::sort(ends, {}, &End::at);
+  auto piece = pieces.next();
+  for (const End& end : ends) {
+    while (piece && offset_in(text, piece->bytes) + piece->bytes.size() <= end.at) {
+      piece = pieces.next();
     }
-    if (const TextPiece* control = control_at(span.last - 1)) {
-      span.last = std::max(span.last, offset_in(text, control->bytes) + control->bytes.size());
+    if (!piece || !piece->is_control) continue;
+    const std::size_t first = offset_in(text, piece->bytes);
+    if (end.is_first) {
+      end.span->first = first;
+    } else {
+      end.span->last = std::max(end.span->last, first + piece->bytes.size());
     }
   }
   return merge_overlapping(std::move(spans));
@@ -235,17 +269,19 @@ std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view
 
 /// The original text with one mark in place of each run of blanked spans, and of those that show a
 /// held secret in the text itself. The control characters outside them stay or go as asked.
-std::string write_redacted(std::string_view text, std::span<const TextPiece> pieces,
-                           std::vector<TextSpan> blanked, ControlChars controls,
-                           HeldSecretReach reach) {
+/// `read_pieces` gives the text's pieces anew at each call.
+std::string write_redacted(std::string_view text, auto read_pieces, std::vector<TextSpan> blanked,
+                           ControlChars controls, HeldSecretReach reach) {
   for (const TextSpan& held : find_held_secrets(text, reach)) blanked.push_back(held);
-  const std::vector<TextSpan> runs = blanked_runs(std::move(blanked), text, pieces);
+  const std::vector<TextSpan> runs = blanked_runs(std::move(blanked), text, read_pieces());
   std::string written;
+  written.reserve(text.size());
   auto run = runs.begin();
-  for (const TextPiece& piece : pieces) {
-    const bool kept = !piece.is_control || controls == ControlChars::Kept;
-    const std::size_t last = offset_in(text, piece.bytes) + piece.bytes.size();
-    for (std::size_t at = offset_in(text, piece.bytes); at < last;) {
+  auto pieces = read_pieces();
+  while (const auto piece = pieces.next()) {
+    const bool kept = !piece->is_control || controls == ControlChars::Kept;
+    const std::size_t last = offset_in(text, piece->bytes) + piece->bytes.size();
+    for (std::size_t at = offset_in(text, piece->bytes); at < last;) {
       if (run != runs.end() && run->last <= at) {
         ++run;
       } else if (run != runs.end() && run->first <= at) {
@@ -264,21 +300,24 @@ std::string write_redacted(std::string_view text, std::span<const TextPiece> pie
 }  // namespace
 
 std::string redact_text(std::string_view text) {
-  const std::array whole{TextPiece{text}};
   std::vector<TextSpan> blanked;
   find_secrets(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
-  return write_redacted(text, whole, std::move(blanked), ControlChars::Kept,
-                        HeldSecretReach::Runs);
+  return write_redacted(
+      text, [&] { return OnePieceReader(text); }, std::move(blanked), ControlChars::Kept,
+      HeldSecretReach::Runs);
 }
 
 std::string redact_text_across_controls(std::string_view text, ControlChars controls) {
-  const auto pieces = split_at_control_chars(text, EscapeSequence::Whole);
-  std::vector<TextSpan> blanked;
   constexpr auto reach = HeldSecretReach::RunsAndWholeShortOnes;
-  for_each_view(text, pieces, [&](std::string_view view, auto origin) {
+  std::vector<TextSpan> blanked;
+  for_each_view(text, [&](std::string_view view, auto origin) {
     find_secrets(view, origin, blanked, reach);
+    // The views mostly find the same spans, which are kept once.
+    blanked = merge_overlapping(std::move(blanked));
   });
-  return write_redacted(text, pieces, std::move(blanked), controls, reach);
+  return write_redacted(
+      text, [&] { return ControlCharReader(text, EscapeSequence::Whole); }, std::move(blanked),
+      controls, reach);
 }
 
 Json redact_json(Json value) {
@@ -298,9 +337,8 @@ bool looks_like_secret(std::string_view text) {
 
 bool shows_secret_across_controls(std::string_view text) {
   if (shows_held_secret(text)) return true;
-  const auto pieces = split_at_control_chars(text, EscapeSequence::Whole);
   bool shown = false;
-  for_each_view(text, pieces, [&](std::string_view view, auto) {
+  for_each_view(text, [&](std::string_view view, auto) {
     shown = shown || matches_a_test(view) || shows_held_secret(view);
   });
   return shown;

@@ -10,8 +10,8 @@
 namespace brisal_connector_core {
 
 /// Redacts the secrets that the patterns know, and every run of one that the connector holds (see
-/// held_secrets.hpp), whatever stands between its letters and digits: a text that the program has
-/// written, whose own names and escapes may spell a short one, which is masked where a text is read.
+/// held_secrets.hpp), whatever stands between its letters and digits: for a text that the program
+/// has written, whose names and escapes may spell a short one, which goes where a text is read.
 [[nodiscard]] std::string redact_text(std::string_view text);
 
 enum class ControlChars { Kept, Dropped };

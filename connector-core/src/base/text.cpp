@@ -97,57 +97,6 @@ std::pair<std::size_t, bool> end_of_control_sequence(std::string_view text, std:
   return {complete ? final + 1 : final, complete};
 }
 
-/// Finds the ends of control strings. Each search goes on from where the last one stopped, so a
-/// text full of strings that never end is still read once.
-class StringEnds {
- public:
-  explicit StringEnds(std::string_view text) : text_(text) {}
-
-  /// The end of the string whose text begins at `at`: after ESC "\", or also after BEL where the
-  /// string is an operating system command.
-  [[nodiscard]] std::optional<std::size_t> after(std::size_t at, bool bell_ends_it) {
-    const std::size_t terminator = next(terminator_, "\x1B\\", at);
-    const std::size_t bell = bell_ends_it ? next(bell_, "\a", at) : std::string_view::npos;
-    if (bell < terminator) return bell + 1;
-    if (terminator != std::string_view::npos) return terminator + 2;
-    return std::nullopt;
-  }
-
- private:
-  struct Found {
-    bool searched = false;
-    std::size_t at = 0;
-  };
-
-  std::size_t next(Found& found, std::string_view what, std::size_t from) const {
-    if (!found.searched || (found.at != std::string_view::npos && found.at < from)) {
-      found = {true, text_.find(what, from)};
-    }
-    return found.at;
-  }
-
-  std::string_view text_;
-  Found terminator_;
-  Found bell_;
-};
-
-/// The end of the escape sequence whose ESC stands at `at`, where the text holds all of it: a
-/// control sequence up to its final character, a control string up to its terminator, or a
-/// sequence of intermediate bytes and one final character. One that is cut short is its ESC alone.
-std::size_t end_of_escape_sequence(std::string_view text, std::size_t at, StringEnds& string_ends) {
-  const std::size_t alone = at + 1;
-  if (alone == text.size()) return alone;
-  if (text[alone] == '[') {
-    const auto [end, complete] = end_of_control_sequence(text, alone + 1);
-    return complete ? end : alone;
-  }
-  if (string_introducers.contains(text[alone])) {
-    return string_ends.after(alone + 1, text[alone] == ']').value_or(alone);
-  }
-  const std::size_t final = end_of_run(text, alone, ' ', '/');
-  return final < text.size() && is_between(text[final], '0', '~') ? final + 1 : alone;
-}
-
 }  // namespace
 
 std::string ascii_lower(std::string_view text) {
@@ -248,7 +197,9 @@ std::string printable_line(std::string_view text) {
   std::string kept;
   bool parted = false;
   bool after_blank = true;
-  for (const TextPiece& piece : split_at_control_chars(text, EscapeSequence::Whole)) {
+  ControlCharReader reader(text, EscapeSequence::Whole);
+  while (const auto next_piece = reader.next()) {
+    const TextPiece& piece = *next_piece;
     if (piece.is_control) {
       std::string_view control = piece.bytes;
       parted = parted || take_char(control).is_word_separator();
@@ -267,40 +218,101 @@ std::string printable_line(std::string_view text) {
   return kept;
 }
 
+std::size_t ControlCharReader::find_next(NextFound& found, std::string_view what,
+                                         std::size_t from) const {
+  if (!found.searched || (found.at != std::string_view::npos && found.at < from)) {
+    found = {true, text_.find(what, from)};
+  }
+  return found.at;
+}
+
+/// The end of the string whose text begins at `at`: after ESC "\", or also after BEL where the
+/// string is an operating system command.
+std::optional<std::size_t> ControlCharReader::end_of_string(std::size_t at, bool bell_ends_it) {
+  const std::size_t terminator = find_next(terminator_, "\x1B\\", at);
+  const std::size_t bell = bell_ends_it ? find_next(bell_, "\a", at) : std::string_view::npos;
+  if (bell < terminator) return bell + 1;
+  if (terminator != std::string_view::npos) return terminator + 2;
+  return std::nullopt;
+}
+
+/// The end of the escape sequence whose ESC stands at `at`, as a terminal reads it, where the text
+/// holds all of it: a control sequence up to its final character, a control string up to its
+/// terminator, or a sequence of intermediate bytes and one final character. One that is cut short
+/// is its ESC alone.
+std::size_t ControlCharReader::end_of_escape_sequence(std::size_t at) {
+  const std::size_t alone = at + 1;
+  if (alone == text_.size()) return alone;
+  if (text_[alone] == '[') {
+    const auto [end, complete] = end_of_control_sequence(text_, alone + 1);
+    return complete ? end : alone;
+  }
+  if (string_introducers.contains(text_[alone])) {
+    return end_of_string(alone + 1, text_[alone] == ']').value_or(alone);
+  }
+  const std::size_t final = end_of_run(text_, alone, ' ', '/');
+  return final < text_.size() && is_between(text_[final], '0', '~') ? final + 1 : alone;
+}
+
+/// The end of the control character at `at`, with what the reading takes after it.
+std::size_t ControlCharReader::end_of_control(std::size_t at) {
+  std::string_view rest = text_.substr(at);
+  const Char control = take_char(rest);
+  const std::size_t alone = at + control.bytes.size();
+  const bool bracket = control.code == escape && rest.starts_with('[');
+  if (escape_sequence_ == EscapeSequence::Widest) {
+    const bool introduces = bracket || control.code == control_sequence_introducer;
+    return introduces ? end_of_control_sequence(text_, alone + (bracket ? 1 : 0)).first : alone;
+  }
+  if (control.code != escape || escape_sequence_ == EscapeSequence::FirstChar) return alone;
+  const std::size_t end = end_of_escape_sequence(at);
+  if (end == alone) return alone;
+  const bool string = string_introducers.contains(rest.front());
+  switch (escape_sequence_) {
+    case EscapeSequence::Whole: return bracket || string ? end : alone;
+    case EscapeSequence::WithoutFinal: return string ? alone : end - 1;
+    default: return end;
+  }
+}
+
+std::optional<TextPiece> ControlCharReader::next() {
+  if (control_) return std::exchange(control_, std::nullopt);
+  const std::size_t run = at_;
+  while (at_ < text_.size()) {
+    std::string_view rest = text_.substr(at_);
+    const Char next = take_char(rest);
+    if (!next.is_control()) {
+      at_ += next.bytes.size();
+      continue;
+    }
+    const std::size_t first = at_;
+    at_ = end_of_control(first);
+    const TextPiece control{text_.substr(first, at_ - first), true};
+    if (run == first) return control;
+    control_ = control;
+    return TextPiece{text_.substr(run, first - run)};
+  }
+  if (run < at_) return TextPiece{text_.substr(run, at_ - run)};
+  return std::nullopt;
+}
+
 std::vector<TextPiece> split_at_control_chars(std::string_view text,
                                               EscapeSequence escape_sequence) {
   std::vector<TextPiece> pieces;
-  StringEnds string_ends(text);
-  std::size_t run = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::string_view rest = text.substr(at);
-    const Char next = take_char(rest);
-    if (!next.is_control()) {
-      at += next.bytes.size();
-      continue;
-    }
-    if (run < at) pieces.push_back({text.substr(run, at - run)});
-    const std::size_t alone = at + next.bytes.size();
-    const bool bracket = next.code == escape && rest.starts_with('[');
-    std::size_t end = alone;
-    if (escape_sequence == EscapeSequence::Widest &&
-        (bracket || next.code == control_sequence_introducer)) {
-      end = end_of_control_sequence(text, alone + (bracket ? 1 : 0)).first;
-    } else if (next.code == escape && escape_sequence != EscapeSequence::Widest) {
-      end = end_of_escape_sequence(text, at, string_ends);
-      if (escape_sequence == EscapeSequence::FirstChar) {
-        end = alone;
-      } else if (escape_sequence == EscapeSequence::WithoutFinal && end > alone) {
-        end = string_introducers.contains(rest.front()) ? alone : end - 1;
-      }
-    }
-    pieces.push_back({text.substr(at, end - at), true});
-    at = end;
-    run = at;
-  }
-  if (run < text.size()) pieces.push_back({text.substr(run)});
+  ControlCharReader reader(text, escape_sequence);
+  while (const auto piece = reader.next()) pieces.push_back(*piece);
   return pieces;
+}
+
+bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right) {
+  ControlCharReader left_reader(text, left);
+  ControlCharReader right_reader(text, right);
+  for (;;) {
+    const auto left_piece = left_reader.next();
+    const auto right_piece = right_reader.next();
+    if (left_piece != right_piece) return false;
+    if (!left_piece) return true;
+  }
 }
 
 bool stands_apart(std::string_view text, TextSpan span) {

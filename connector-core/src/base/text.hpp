@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace brisal_connector_core {
@@ -57,17 +58,20 @@ namespace brisal_connector_core {
 
 /// How much of an escape sequence counts as one control character.
 enum class EscapeSequence {
-  /// As much as the text plainly holds: an ESC sequence where it is complete (ESC "[", parameters,
-  /// intermediate bytes and final character; ESC, intermediate bytes and a final character; or a
-  /// control string up to its terminator), its ESC alone where it is cut short. U+009B is one
+  /// As much as the text plainly holds: a control sequence (ESC "[", parameters, intermediate bytes
+  /// and final character) or a control string up to its terminator, where the text holds all of
+  /// it; any other ESC alone, since the word after a stray one would be lost with it. U+009B is one
   /// control character alone, since it is also what "›" becomes when windows-1252 text is read as
   /// Latin-1.
   Whole,
+  /// As a terminal reads it: as `Whole`, and also ESC, intermediate bytes and one final character
+  /// as one, which a screen does not show.
+  Terminal,
   /// Only its first character, after which the rest reads as text: where a sequence is cut short,
   /// the text after it may complete it with a token's first characters.
   FirstChar,
-  /// As `Whole`, but a complete ESC sequence without its final character, which reads as text; a
-  /// control string is its ESC alone.
+  /// As `Terminal`, but a complete ESC sequence without its final character, which reads as text;
+  /// a control string is its ESC alone.
   WithoutFinal,
   /// As a reader that knows control sequences alone: U+009B and ESC "[" also take the parameters,
   /// intermediate bytes and final character after them, of which a cut text may lack any; any
@@ -78,10 +82,61 @@ enum class EscapeSequence {
 struct TextPiece {
   std::string_view bytes;
   bool is_control = false;
+
+  bool operator==(const TextPiece& other) const {
+    return bytes.data() == other.bytes.data() && bytes.size() == other.bytes.size() &&
+           is_control == other.is_control;
+  }
 };
+
+/// Reads a text as its control characters and the runs of other text between them, one piece at a
+/// time, so that a text dense with control characters costs no list of them.
+class ControlCharReader {
+ public:
+  ControlCharReader(std::string_view text, EscapeSequence escape_sequence)
+      : text_(text), escape_sequence_(escape_sequence) {}
+
+  /// The next piece, or nothing once the whole text is read.
+  [[nodiscard]] std::optional<TextPiece> next();
+
+ private:
+  /// Where a terminator of control strings stands next. Each search goes on from where the last
+  /// one stopped, so a text full of strings that never end is still read once.
+  struct NextFound {
+    bool searched = false;
+    std::size_t at = 0;
+  };
+
+  std::size_t find_next(NextFound& found, std::string_view what, std::size_t from) const;
+  std::optional<std::size_t> end_of_string(std::size_t at, bool bell_ends_it);
+  std::size_t end_of_escape_sequence(std::size_t at);
+  std::size_t end_of_control(std::size_t at);
+
+  std::string_view text_;
+  EscapeSequence escape_sequence_;
+  std::size_t at_ = 0;
+  /// The control character that ended the run just given, to give next.
+  std::optional<TextPiece> control_;
+  NextFound terminator_;
+  NextFound bell_;
+};
+
+/// Reads a text as one piece, where no control character matters.
+class OnePieceReader {
+ public:
+  explicit OnePieceReader(std::string_view text) : piece_(TextPiece{text}) {}
+
+  [[nodiscard]] std::optional<TextPiece> next() { return std::exchange(piece_, std::nullopt); }
+
+ private:
+  std::optional<TextPiece> piece_;
+};
+
 /// Cuts a text into its control characters and the runs of other text between them.
 [[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
                                                             EscapeSequence escape_sequence);
+/// Whether the two readings cut the text alike.
+[[nodiscard]] bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right);
 
 /// Bytes of a text from `first` up to, but not including, `last`.
 struct TextSpan {

@@ -39,8 +39,10 @@ TEST(HeldSecrets, FindsAShortOneOnlyWholeAndForgetsEachWhenItGoes) {
       // A screen shows neither the control characters nor the escape sequences around it.
       {"x\u0001k9-z\x1b[31mk9-Z\x1b[0m", "x\u0001[REDACTED]\x1b[31m[REDACTED]\x1b[0m"},
       {"e", "[REDACTED]"},
-      {"pairing failed reason=\"Verbindung\" e.", "pairing failed reason=\"Verbindung\" [REDACTED]."},
-      {"Ticket Shop, ticket-1, Tickets, \u00e9e, e\u0301, e2e", "[REDACTED] Shop, [REDACTED]-1, Tickets, \u00e9e, e\u0301, e2e"},
+      {"pairing failed reason=\"Verbindung\" e.",
+       "pairing failed reason=\"Verbindung\" [REDACTED]."},
+      {"Ticket Shop, ticket-1, Tickets, \u00e9e, e\u0301, e2e",
+       "[REDACTED] Shop, [REDACTED]-1, Tickets, \u00e9e, e\u0301, e2e"},
       // The mark of what was masked is a name of the program's own.
       {"[REDACTED]", "[REDACTED]"},
   };

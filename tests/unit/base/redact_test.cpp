@@ -221,14 +221,13 @@ struct Sample {
   std::size_t max_chars = SIZE_MAX;
 };
 
-/// Where the escape sequence whose ESC stands at `at` ends, as it is meant to be read: a control
-/// sequence, a control string or a sequence of intermediate bytes and a final character where the
-/// text holds all of it, and the ESC alone where it does not. Written down as a grammar here, apart
-/// from the connector's reading, which it checks.
+/// Where the escape sequence whose ESC stands at `at` ends, as what is shown reads it: a control
+/// sequence or a control string where the text holds all of it, and the ESC alone elsewhere, since
+/// the word after a stray one must stay. Written down as a grammar here, apart from the
+/// connector's reading, which it checks.
 std::size_t end_of_escape(const std::string& text, std::size_t at) {
   static const std::regex sequence(
-      R"(\x1B(\[[0-?]*[ -/]*[@-~]|\][\s\S]*?(\x07|\x1B\\)|[PX^_][\s\S]*?\x1B\\|[ -/]+[0-~])"
-      R"(|[0-OQ-WYZ\\`-~])?)");
+      R"(\x1B(\[[0-?]*[ -/]*[@-~]|\][\s\S]*?(\x07|\x1B\\)|[PX^_][\s\S]*?\x1B\\)?)");
   std::smatch found;
   std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), found, sequence,
                     std::regex_constants::match_continuous);
@@ -523,6 +522,16 @@ TEST(Redact, ReadsAnEscapeSequenceOnlyWhereTheTextHoldsOne) {
        "Bitte unter Einstellungen › Lokale KI eintragen"},
       {"Fehler 5\u009B00 refused", "Fehler 500 refused"},
       {"Fehler \x1B[1m500\x1B[0m refused", "Fehler 500 refused"},
+      // A stray ESC goes alone, and the word after it stays.
+      {"Bitte unter Einstellungen \x1BLokale KI eintragen",
+       "Bitte unter Einstellungen Lokale KI eintragen"},
+      {"Fehler\x1B 500: Verbindung abgelehnt", "Fehler 500: Verbindung abgelehnt"},
+      {"https\x1B://example.org/", "https://example.org/"},
+      // The edge of one rule's match is a boundary for the others.
+      {"ABC7-K92PeyJ" + token, "[REDACTED][REDACTED]"},
+      {"Code ABCD-EFGHbac_ct_" + token, "Code [REDACTED][REDACTED]"},
+      {"bac_ct_" + token + "ABCD-EFGH", "[REDACTED]"},
+      {"token=abcdefgh eyJ" + token, "token=[REDACTED] [REDACTED]"},
       // One rule's match holds the key word of another's.
       {"ticket: \r\x16token=\"" + token + "\"", "ticket: [REDACTED]\"[REDACTED]\""},
       {"ticket: token=\"" + token + "\"", "ticket: [REDACTED]\"[REDACTED]\""},
@@ -533,6 +542,7 @@ TEST(Redact, ReadsAnEscapeSequenceOnlyWhereTheTextHoldsOne) {
       {"bac_gt_ab\x1B]8;;https://example.org/\x1B\\cdefgh", "[REDACTED]"},
       {"Blog\x1BPq#0\x1B\\ eintragen\x1B", "Blog eintragen"},
   };
+  const HeldSecret sent("ABC7K92P");
   for (const auto& [text, excerpt] : cases) {
     EXPECT_EQ(redacted_excerpt(text, SIZE_MAX), excerpt) << write_json(Json(text));
   }

@@ -52,7 +52,7 @@ TEST(Text, KeepsALineOfWordsApartWhereAControlCharacterPartedThem) {
       {"a", "a"},           {"Bä", "Bä"},    {"ck", "ck"},    {"🍞", "🍞"},       {" ", " "},
       {"\u00A0", "\u00A0"}, {"\t", " "},     {"\n", " "},     {"\r\n", " "},      {"\v", " "},
       {"\u0085", " "},      {"\x01", ""},    {"\x1F", " "},   {"\x7F", ""},       {"\u009B", " "},
-      {"\u009F", ""},       {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", ""}, {"\x1B(B", ""},
+      {"\u009F", ""},       {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", ""}, {"\x1B(B", "(B"},
       {"\x1B]0;x\a", ""},   {"\u202E", ""},  {"\u2066", ""},
   };
   std::mt19937_64 draw(7);
@@ -71,8 +71,8 @@ TEST(Text, KeepsALineOfWordsApartWhereAControlCharacterPartedThem) {
   }
 }
 
-// A site's name as it is kept: a separator between two words parts them, and escape sequences go
-// whole, as the text holds them.
+// A site's name as it is kept: a separator between two words parts them, and control sequences and
+// strings go whole, as the text holds them.
 TEST(Text, KeepsASiteNameWithoutItsEscapeSequences) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"Bäckerei Müller", "Bäckerei Müller"},
@@ -84,7 +84,11 @@ TEST(Text, KeepsASiteNameWithoutItsEscapeSequences) {
       {"Bäckerei\u2029 Müller\u2029", "Bäckerei Müller"},
       {"\x1B[1mBäckerei\x1B[0m Müller", "Bäckerei Müller"},
       {"Bäckerei \x1B[1;31mMüller", "Bäckerei Müller"},
-      {"\x1B]0;Titel\aBäckerei\x1B(B", "Bäckerei"},
+      {"\x1B]0;Titel\aBäckerei\x1B(B", "Bäckerei(B"},
+      // A stray ESC goes alone, and the word after it stays.
+      {"Einstellungen \x1BLokale KI", "Einstellungen Lokale KI"},
+      {"Fehler\x1B 500", "Fehler 500"},
+      {"https\x1B://example.org/", "https://example.org/"},
       {"Bäckerei\x1BPq#0\x1B\\Müller", "BäckereiMüller"},
       {"Berlin\u0001er", "Berliner"},
       // Cut short, a sequence loses its ESC alone.

@@ -142,10 +142,22 @@ std::string hidden_run(Draw& draw, std::string_view secret) {
   return hidden;
 }
 
-constexpr std::array<std::string_view, 16> words{
-    "Fehler",    "Anfrage", "abgelehnt", "Website",     "Bäckerei",   "llama3:8b",
-    "v1.2.3",    "—",       "42",        "https://example.org/wp-json/",
-    "edge.test", "Ticket Shop", "Ticket 1 Bakery", "e2e", "[REDACTED]", "connector_id"};
+constexpr std::array<std::string_view, 16> words{"Fehler",
+                                                 "Anfrage",
+                                                 "abgelehnt",
+                                                 "Website",
+                                                 "Bäckerei",
+                                                 "llama3:8b",
+                                                 "v1.2.3",
+                                                 "—",
+                                                 "42",
+                                                 "https://example.org/wp-json/",
+                                                 "edge.test",
+                                                 "Ticket Shop",
+                                                 "Ticket 1 Bakery",
+                                                 "e2e",
+                                                 "[REDACTED]",
+                                                 "connector_id"};
 
 /// Words, runs of other random letters and digits, and noise, around `middle`.
 std::string around(Draw& draw, std::string_view middle) {
@@ -189,8 +201,9 @@ std::vector<std::string> readings_of(std::string_view text) {
 /// Where the short secret stands whole in the text, in any case, as a word of its own.
 bool stands_whole(std::string_view text, std::string_view secret) {
   const RE2 whole("(?i)(?:^|[^\\pL\\pN\\pM])" + RE2::QuoteMeta(secret) + "(?:$|[^\\pL\\pN\\pM])");
-  return std::ranges::any_of(readings_of(text),
-                             [&](const std::string& reading) { return RE2::PartialMatch(reading, whole); });
+  return std::ranges::any_of(readings_of(text), [&](const std::string& reading) {
+    return RE2::PartialMatch(reading, whole);
+  });
 }
 
 /// The first run of the secret that the text shows, in either reading, if any; for a short one,
