@@ -37,8 +37,9 @@ if(WIN32)
   add_compile_options("$<$<COMPILE_LANGUAGE:CXX>:SHELL:-include boost/asio/detail/config.hpp>")
   # The stack is as large as on Linux, so that what is safe on one system is safe on the other.
   add_link_options(LINKER:--dynamicbase,--high-entropy-va,--nxcompat,--stack,8388608)
-  # A map beside each program names the object that each symbol came from, which
-  # scripts/check-windows-programs reads to see that the guards of statics are our own.
+  # A map beside each program names the objects that it took and the symbols of each, which
+  # scripts/check-windows-programs reads to see that the guards of statics are our own and that no
+  # object of ours waits through the thread library.
   add_link_options(LINKER:-Map=$<TARGET_FILE:$<TARGET_PROPERTY:NAME>>.map)
 else()
   set(BRISAL_SYSTEM linux)

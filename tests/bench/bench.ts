@@ -24,7 +24,7 @@ async function setStage(): Promise<Stage> {
   const nginx = untilTheEnd(await Nginx.before(ollama.url));
   await nginx.start();
   const connector = await untilTheEnd(new Connector(home)).start();
-  return { connector, gateway: connector.gateway(site), nginx, comfy };
+  return { connector, gateway: connector.gateway(site), nginx, comfy, ollama };
 }
 
 function cells(row: Row): string[] {

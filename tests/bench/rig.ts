@@ -34,14 +34,20 @@ function start(...args: (string | number)[]) {
 
 export async function startFastOllama() {
   const { child, nextLine } = start('ollama', line, finalLine('Servus!'), streamLines);
-  return { url: `http://127.0.0.1:${await nextLine()}`, close: () => child.kill() };
+  const url = `http://127.0.0.1:${await nextLine()}`;
+  return { url, pid: child.pid!, close: () => child.kill() };
 }
 
-/** Every round has one request for each server, and so has every round of the result. */
-export function timeRequests(rounds: RawRequest[][]): TimedReply[][] {
+/**
+ * Every round has one request for each server, and so has every round of the result. The rig runs
+ * on the processors of `processors`, in the form that taskset reads, if it is given.
+ */
+export function timeRequests(rounds: RawRequest[][], processors?: string): TimedReply[][] {
   const ports = rounds[0]!.map(({ port }) => String(port));
   const input = rounds.flatMap((round) => round.map(({ text }) => `${text}\0`)).join('');
-  const output = execFileSync(program, ['time', ...ports], { input, maxBuffer: Infinity });
+  const command = [program, 'time', ...ports];
+  const [file, ...args] = processors ? ['taskset', '--cpu-list', processors, ...command] : command;
+  const output = execFileSync(file!, args, { input, maxBuffer: Infinity });
   const items = output.toString().split('\0');
   return rounds.map(() =>
     items.splice(0, ports.length).map((item) => ({ time: milliseconds(item), text: item })),
