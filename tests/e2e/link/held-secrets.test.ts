@@ -41,6 +41,25 @@ test.for(Object.entries(keptSecrets))(
   },
 );
 
+test('a refused clean-up after a start shows nothing of the tunnel token that it would delete', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, home, provisioning, site } = bed;
+  const path = `/v1/connectors/${home.config.connector_id}`;
+  const token = provisioning.registrations.get(home.config.connector_id)!.token;
+  site.down = provisioning.down = true;
+  expect(await connector.command('unpair')).toMatchObject({ complete: false });
+  provisioning.down = false;
+  provisioning.script(path, (response) =>
+    sendError(response, 503, `Fehler ${cutEveryThree(token)}`),
+  );
+
+  // Revoked, the site starts no tunnel, which would read the token.
+  await connector.restart();
+  await connector.command('retry_cleanup');
+  expect(home.logLines('Fehler')).not.toEqual([]);
+  expectNoRunOf(token, await shown(bed));
+});
+
 test('a heartbeat refusal while a rotation waits shows nothing of the connector token it replaced', async () => {
   const bed = await startPairedTestbed();
   const { connector, home, site } = bed;
