@@ -21,6 +21,8 @@ using testing::HasSubstr;
 using testing::StartsWith;
 
 constexpr std::size_t body_limit = 5'000'000;
+/// Far more than the system holds for a caller who reads none of it.
+constexpr std::size_t large_reply = 16'000'000;
 
 class Http : public testing::Test {
  protected:
@@ -31,6 +33,7 @@ class Http : public testing::Test {
     if (head.path == "/refuse") co_return HttpReply{.status = 401, .body = "no"};
     if (head.path == "/throw") throw std::runtime_error("bug");
     if (head.path == "/moved") co_return HttpReply{.status = 307, .headers = {{"Location", "/to"}}};
+    if (head.path == "/large") co_return HttpReply{.body = std::string(large_reply, 'l')};
     if (head.path == "/endless") {
       co_return HttpReply{.stream = [this](ReplyStream& out) { return write_forever(out); }};
     }
@@ -160,6 +163,24 @@ TEST_F(Http, ACrowdOfIdleConnectionsMakesRoomButARequestInHandStays) {
   EXPECT_EQ(fetch({.url = url("/echo")})->status, 200);
   released.set();
   EXPECT_EQ(loop.run(held.head())->status, 200);
+}
+
+TEST_F(Http, CallersWhoReadNoReplyMakeRoomBeforeANewcomer) {
+  server = listen({.max_connections = 3});
+  std::vector<tcp::socket> unread;
+  for (int count = 0; count < 2; ++count) {
+    unread.push_back(connect());
+    asio::write(unread.back(), asio::buffer(std::string_view("GET /large HTTP/1.0\r\n\r\n")));
+  }
+  // Each reply is stuck as soon as its handler has returned.
+  loop.run([this]() -> Task<> {
+    while (requests < 2) co_await next_turn();
+  }());
+  tcp::socket newcomer = connect();
+  const std::array crowd{connect(), connect()};
+
+  EXPECT_THAT(converse(std::move(newcomer), "GET /a HTTP/1.0\r\n\r\n"), EndsWith("GET /a "));
+  for (tcp::socket& caller : unread) EXPECT_LT(converse(std::move(caller), "").size(), large_reply);
 }
 
 TEST_F(Http, ACallerWhoLeavesCancelsTheHandler) {
