@@ -24,6 +24,9 @@ struct RequestHead {
   /// As sent, without decoding and without the query; "/" when empty.
   std::string path;
   bool has_query = false;
+  /// Whom the request is meant for, as sent: the authority of a target that is a whole URL, which
+  /// stands in place of the Host field, or else that field. A head with two is refused.
+  std::string authority;
   HttpHeaders headers;
 };
 

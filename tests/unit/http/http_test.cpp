@@ -127,6 +127,7 @@ TEST_F(Http, TheServerAnswersOddAndBrokenRequests) {
       {"GET http://host?q" + last + "\r\n", "200", "GET /? "},
       {"GET /a HTTP/1.1\r\n\r\nGET /b" + last + "\r\n", "200", "GET /b "},
       {"GET /a HTTP/1.0\r\n\r\n", "200", "GET /a "},
+      {"GET /a HTTP/1.0\r\nHost: a\r\nhost: b\r\n\r\n", "400", ""},
       {"HEAD /a" + last + "\r\n", "200", "\r\n\r\n"},
       {chunked + "\r\n2\r\nab\r\n1;x\r\nc\r\n0\r\nTrailer: t\r\n\r\n", "200", "POST /a abc"},
       {"POST /a" + last + "Expect: 100-continue\r\nContent-Length: 1\r\n\r\nz", "100", "/a z"},
