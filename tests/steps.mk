@@ -40,11 +40,11 @@ build-windows: setup-tools setup-node
 	$(step) nice scripts/build windows all unit-tests
 # The driver first, so that its tests run while the unit tests are being built.
 build-sanitize-e2e: setup-linux
-	$(step) nice scripts/build sanitize connector-driver tunnel-peer
+	$(step) nice scripts/build sanitize connector-driver tunnel-peer unread-callers
 build-sanitize: build-sanitize-e2e
 	$(step) nice scripts/build sanitize unit-tests fuzz-targets
 build-tsan-e2e: setup-linux
-	$(step) nice scripts/build tsan connector-driver tunnel-peer
+	$(step) nice scripts/build tsan connector-driver tunnel-peer unread-callers
 build-tsan: build-tsan-e2e
 	$(step) nice scripts/build tsan unit-tests
 

@@ -45,8 +45,8 @@ const Route* match_route(const RequestHead& head) {
 }
 
 /// Keeps out web pages that make a name of their own resolve to the loopback address.
-bool is_allowed_host(const GatewayState& state, const HttpHeaders& headers) {
-  const std::string host = ascii_lower(trim_ascii(headers.find("host").value_or("")));
+bool is_allowed_host(const GatewayState& state, const RequestHead& head) {
+  const std::string host = ascii_lower(trim_ascii(head.authority));
   const std::string port = ":" + std::to_string(state.bound_port);
   for (const char* loopback : {"127.0.0.1", "localhost", "[::1]"}) {
     if (host == loopback + port) return true;
@@ -56,9 +56,10 @@ bool is_allowed_host(const GatewayState& state, const HttpHeaders& headers) {
 }
 
 /// Judges the head alone, so that no stranger can make the gateway read a body.
-GatewayResult<AuthContext> pass_gates(GatewayState& state, const HttpHeaders& headers,
+GatewayResult<AuthContext> pass_gates(GatewayState& state, const RequestHead& head,
                                       const Route* route) {
-  if (!is_allowed_host(state, headers)) return fail(HostNotAllowed);
+  const HttpHeaders& headers = head.headers;
+  if (!is_allowed_host(state, head)) return fail(HostNotAllowed);
   if (headers.find("origin")) return fail(OriginNotAllowed);
   if (!route || (route->serves == Serves::Images && !state.image_store.is_filled())) {
     return fail(EndpointNotAllowed);
@@ -82,7 +83,7 @@ Task<HttpReply> handle_gateway_request(GatewayState& state, IncomingRequest& req
   const Route* route = match_route(head);
 
   HttpReply reply;
-  if (auto auth = pass_gates(state, head.headers, route)) {
+  if (auto auth = pass_gates(state, head, route)) {
     auto result = co_await dispatch(*route, {state, request, std::move(*auth)});
     reply = result ? std::move(*result) : gateway_error_reply(result.error(), head.path);
     RequestLog::record(route->log_name, reply.status, start);

@@ -25,6 +25,10 @@ Caller::Caller(tcp::socket socket, CancelScope& scope) : socket_(std::move(socke
   if (error) scope_.cancel();
 }
 
+Caller::~Caller() {
+  if (torn_) reset_on_close();
+}
+
 Task<> Caller::receive_more() {
   keep_watching();
   co_await input_grew_.wait();
@@ -84,6 +88,13 @@ Task<> Caller::send(std::array<std::string_view, 3> pieces) {
     }
   }
   torn_ = false;
+}
+
+void Caller::reset_on_close() {
+  // Closed as usual, the system would keep the rest of our replies for minutes, trying to deliver
+  // them to a caller who may read nothing.
+  error_code ignored;
+  std::ignore = socket_.set_option(tcp::socket::linger(true, 0), ignored);
 }
 
 Task<> Caller::drain() {

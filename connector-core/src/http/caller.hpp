@@ -18,6 +18,9 @@ class Caller : public std::enable_shared_from_this<Caller> {
  public:
   /// `scope` is cancelled when the connection ends, and must outlive this object.
   Caller(boost::asio::ip::tcp::socket socket, CancelScope& scope);
+  Caller(const Caller&) = delete;
+  Caller& operator=(const Caller&) = delete;
+  ~Caller();
 
   [[nodiscard]] std::string_view received() const { return input_.view().substr(consumed_); }
   void consume(std::size_t count) { consumed_ += count; }
@@ -32,6 +35,8 @@ class Caller : public std::enable_shared_from_this<Caller> {
   [[nodiscard]] bool is_torn() const { return torn_; }
   /// Ends our side, and discards what the caller still sends until it ends its own.
   Task<> drain();
+  /// Makes the close a reset, which drops what the system still holds to send.
+  void reset_on_close();
 
  private:
   bool try_receive();

@@ -4,6 +4,8 @@
 #include <boost/beast/http/basic_parser.hpp>
 #include <boost/beast/http/status.hpp>
 #include <limits>
+#include <optional>
+#include <utility>
 
 namespace brisal_connector_core {
 namespace {
@@ -15,11 +17,18 @@ using boost::beast::string_view;
 /// Far more than any caller sends; it bounds what one head of tiny fields can make us allocate.
 constexpr std::size_t max_fields = 100;
 
-/// A target may be a whole URL, of which only the path and the query count.
-std::string_view without_origin(std::string_view target) {
+/// A target that is a whole URL, split into its authority and the path and query that follow it.
+struct AbsoluteTarget {
+  std::string_view authority;
+  std::string_view resource;
+};
+
+std::optional<AbsoluteTarget> as_absolute(std::string_view target) {
   const auto scheme_end = target.find("://");
-  if (target.starts_with('/') || scheme_end == std::string_view::npos) return target;
-  return target.substr(std::min(target.find_first_of("/?", scheme_end + 3), target.size()));
+  if (target.starts_with('/') || scheme_end == std::string_view::npos) return std::nullopt;
+  const std::string_view rest = target.substr(scheme_end + 3);
+  const std::size_t resource = std::min(rest.find_first_of("/?"), rest.size());
+  return AbsoluteTarget{rest.substr(0, resource), rest.substr(resource)};
 }
 
 }  // namespace
@@ -38,7 +47,10 @@ class RequestParser::Collector final : public http::basic_parser<true> {
  private:
   void on_request_impl(http::verb, string_view method, string_view target, int version,
                        error_code&) override {
-    const std::string_view resource = without_origin(target);
+    const auto absolute = as_absolute(target);
+    has_absolute_target_ = absolute.has_value();
+    if (absolute) head.authority = absolute->authority;
+    const std::string_view resource = absolute ? absolute->resource : std::string_view(target);
     const std::string_view path = resource.substr(0, resource.find('?'));
     head.method = method;
     head.path = path.empty() ? "/" : path;
@@ -46,10 +58,21 @@ class RequestParser::Collector final : public http::basic_parser<true> {
     http_1_0 = version == 10;
   }
 
-  void on_field_impl(http::field, string_view name, string_view value, error_code& error) override {
+  void on_field_impl(http::field field, string_view name, string_view value,
+                     error_code& error) override {
     if (++fields_ > max_fields) error = http::error::header_limit;
     // A trailer comes after the checks, so it must not join the fields that they read.
-    if (!is_header_done()) head.headers.add(name, std::string_view(value));
+    if (is_header_done()) return;
+    // Two would leave it to each reader which one counts: a check could read one, a router the
+    // other.
+    if (field == http::field::host && std::exchange(has_host_, true)) {
+      error = http::error::bad_value;
+    }
+    head.headers.add(name, std::string_view(value));
+  }
+
+  void on_header_impl(error_code&) override {
+    if (!has_absolute_target_) head.authority = head.headers.find("host").value_or("");
   }
 
   std::size_t on_body_impl(string_view bytes, error_code&) override {
@@ -62,12 +85,13 @@ class RequestParser::Collector final : public http::basic_parser<true> {
   }
 
   void on_response_impl(int, string_view, int, error_code&) override {}
-  void on_header_impl(error_code&) override {}
   void on_body_init_impl(const boost::optional<std::uint64_t>&, error_code&) override {}
   void on_chunk_header_impl(std::uint64_t, string_view, error_code&) override {}
   void on_finish_impl(error_code&) override {}
 
   std::size_t fields_ = 0;
+  bool has_host_ = false;
+  bool has_absolute_target_ = false;
 };
 
 RequestParser::RequestParser() : collector_(std::make_unique<Collector>()) {}

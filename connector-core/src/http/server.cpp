@@ -30,10 +30,33 @@ constexpr Duration drain_time = 2s;
 /// How long a shutdown waits for the requests that it had to cancel.
 constexpr Duration unwind_time = 1s;
 
+/// What a connection waits for from its caller. A shutdown lets a reply be taken in its grace.
+enum class Awaits { Request, TakingOfReply };
+
+/// A connection's place in the queue of those that wait on their caller. Only these may be closed
+/// to make room, the one that has waited longest first.
+struct Connection : detail::SelfUnlinking {
+  explicit Connection(CancelScope& parent) : scope(&parent) {}
+
+  CancelScope scope;
+  Awaits awaits = Awaits::Request;
+  /// Its caller may have left replies unread, before or in the one that is being sent.
+  bool closed_to_make_room = false;
+};
+
+using WaitingConnections = detail::LinkedList<Connection>;
+
+void queue_up(WaitingConnections& queue, Connection& connection, Awaits awaits) {
+  connection.awaits = awaits;
+  queue.push_back(connection);
+}
+
 /// One request on a connection, from its first byte to the last byte of its reply.
 class Exchange final : IncomingRequest, ReplyStream {
  public:
-  Exchange(Caller& caller, const HttpServerLimits& limits) : caller_(caller), limits_(limits) {}
+  Exchange(Caller& caller, Connection& connection, WaitingConnections& waiting,
+           const HttpServerLimits& limits)
+      : caller_(caller), connection_(connection), waiting_(waiting), limits_(limits) {}
 
   Task<Result<void, ParseError>> read_head() {
     while (!parser_.has_head()) {
@@ -77,7 +100,7 @@ class Exchange final : IncomingRequest, ReplyStream {
   Task<Result<SecretText, BodyError>> read_body(std::size_t max_bytes) override {
     if (parser_.declared_length() > max_bytes) co_return fail(BodyError::TooLarge);
     if (equals_ignoring_ascii_case(head().headers.find("Expect").value_or(""), "100-continue")) {
-      co_await caller_.send({"HTTP/1.1 100 Continue\r\n\r\n"});
+      co_await send({"HTTP/1.1 100 Continue\r\n\r\n"});
     }
     parser_.body().reserve(parser_.declared_length().value_or(0));
     while (!parser_.is_done()) {
@@ -90,10 +113,18 @@ class Exchange final : IncomingRequest, ReplyStream {
 
   Task<> write(std::string_view bytes) override {
     if (bytes.empty()) co_return;
-    if (!is_chunked()) co_return co_await caller_.send({bytes});
+    if (!is_chunked()) co_return co_await send({bytes});
     std::array<char, 20> size_line{};
     char* const end = fmt::format_to(size_line.data(), "{:x}\r\n", bytes.size());
-    co_await caller_.send({std::string_view(size_line.data(), end), bytes, "\r\n"});
+    co_await send({std::string_view(size_line.data(), end), bytes, "\r\n"});
+  }
+
+  /// A caller who does not take what we send holds a connection as surely as one who sends no
+  /// request, and many of them would otherwise hold every descriptor that the program may open.
+  Task<> send(std::array<std::string_view, 3> pieces) {
+    queue_up(waiting_, connection_, Awaits::TakingOfReply);
+    const ScopeExit occupied([this] { connection_.unlink(); });
+    co_await caller_.send(pieces);
   }
 
   Task<Result<void, ParseError>> parse_more() {
@@ -105,7 +136,7 @@ class Exchange final : IncomingRequest, ReplyStream {
   }
 
   Task<IfFinished<void>> send_in_time(std::array<std::string_view, 3> pieces) {
-    return with_timeout(limits_.reply_timeout, caller_.send(pieces));
+    return with_timeout(limits_.reply_timeout, send(pieces));
   }
 
   /// To an HTTP/1.0 caller, closing the connection marks the end of a stream.
@@ -124,15 +155,10 @@ class Exchange final : IncomingRequest, ReplyStream {
   }
 
   Caller& caller_;
+  Connection& connection_;
+  WaitingConnections& waiting_;
   const HttpServerLimits& limits_;
   RequestParser parser_;
-};
-
-/// A connection's place in the queue of those that have no request in hand.
-struct Connection : detail::SelfUnlinking {
-  explicit Connection(CancelScope& parent) : scope(&parent) {}
-
-  CancelScope scope;
 };
 
 }  // namespace
@@ -154,7 +180,9 @@ class HttpServer::Listener {
   Task<> shutdown(Duration grace) {
     error_code ignored;
     std::ignore = acceptor_.close(ignored);
-    while (!unoccupied_.empty()) close_longest_unoccupied();
+    waiting_.remove_and_dispose_if(
+        [](const Connection& waiting) { return waiting.awaits == Awaits::Request; },
+        [](Connection* waiting) { waiting->scope.cancel(); });
     if (!co_await tasks_.join(now() + grace)) co_await tasks_.stop(now() + unwind_time);
   }
 
@@ -175,19 +203,24 @@ class HttpServer::Listener {
       if (!acceptor_.is_open()) break;
 
       std::optional<tcp::socket>& socket = acceptance->socket;
-      if (connections_ >= limits_.max_connections || !socket) close_longest_unoccupied();
-      if (socket) {
-        tasks_.spawn("connection", serve_connection(std::move(*socket)));
-      } else {
+      if (!socket) {
+        // Most likely the program is out of descriptors.
+        close_longest_waiting();
         co_await sleep_for(accept_retry_delay);
+      } else if (connections_ < limits_.max_connections || close_longest_waiting()) {
+        tasks_.spawn("connection", serve_connection(std::move(*socket)));
       }
+      // Else every connection has a request in hand, and the newcomer is closed with `acceptance`.
     }
   }
 
-  void close_longest_unoccupied() {
-    if (unoccupied_.empty()) return;
-    unoccupied_.front().scope.cancel();
-    unoccupied_.pop_front();
+  /// False when none waits.
+  bool close_longest_waiting() {
+    if (waiting_.empty()) return false;
+    waiting_.front().closed_to_make_room = true;
+    waiting_.front().scope.cancel();
+    waiting_.pop_front();
+    return true;
   }
 
   Task<> serve_connection(tcp::socket socket) {
@@ -196,16 +229,17 @@ class HttpServer::Listener {
     Connection connection(co_await CurrentScope());
     const auto caller = std::make_shared<Caller>(std::move(socket), connection.scope);
     co_await until_cancelled(connection.scope, serve_requests(connection, *caller));
+    if (connection.closed_to_make_room) caller->reset_on_close();
   }
 
   Task<> serve_requests(Connection& connection, Caller& caller) {
     for (Duration patience = limits_.head_timeout;; patience = limits_.idle_timeout) {
       if (!acceptor_.is_open()) co_return;
-      unoccupied_.push_back(connection);
+      queue_up(waiting_, connection, Awaits::Request);
       if (caller.received().empty() && !co_await with_timeout(patience, caller.receive_more())) {
         co_return;
       }
-      Exchange exchange(caller, limits_);
+      Exchange exchange(caller, connection, waiting_, limits_);
       const auto head = co_await with_timeout(limits_.head_timeout, exchange.read_head());
       if (!head || connection.scope.cancelled()) co_return;
 
@@ -220,7 +254,7 @@ class HttpServer::Listener {
       // A caller who sends many requests ahead must not keep the others from their turn.
       if (!caller.received().empty()) co_await next_turn();
     }
-    unoccupied_.push_back(connection);
+    queue_up(waiting_, connection, Awaits::Request);
     if (!caller.is_torn()) co_await with_timeout(drain_time, caller.drain());
   }
 
@@ -234,7 +268,7 @@ class HttpServer::Listener {
   HttpServerLimits limits_;
   HttpHeaders house_headers_;
   std::size_t connections_ = 0;
-  detail::LinkedList<Connection> unoccupied_;
+  WaitingConnections waiting_;
   TaskGroup tasks_;
 };
 

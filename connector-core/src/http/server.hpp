@@ -24,6 +24,9 @@ struct RequestHead {
   /// As sent, without decoding and without the query; "/" when empty.
   std::string path;
   bool has_query = false;
+  /// Whom the request is meant for, as sent: the authority of a target that is a whole URL, which
+  /// stands in place of the Host field, or else that field. A head with two is refused.
+  std::string authority;
   HttpHeaders headers;
 };
 
@@ -66,7 +69,9 @@ struct HttpServerLimits {
   Duration idle_timeout = 120s;
   /// How long the rest of a finished reply may take to be accepted by the caller.
   Duration reply_timeout = 60s;
-  /// Beyond this, the connection that has gone longest without a request in hand is closed.
+  /// Beyond this, the connection that has waited longest on its caller, for a request or for the
+  /// caller to take a reply, is closed; while none waits, the newcomer is. Each may hold 64 KiB and
+  /// more of what its caller sent ahead, so this also bounds the memory that a crowd takes.
   std::size_t max_connections = 512;
 };
 

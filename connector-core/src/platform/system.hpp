@@ -1,6 +1,7 @@
 // Facts about this computer, and what is named or found differently on each system.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ std::vector<std::string> program_arguments(int argc, char** argv);
 
 /// Makes the standard streams pass bytes unchanged, where Windows would translate line ends.
 void use_binary_standard_streams();
+
+/// Lifts this process's limit of open files and sockets as far as the system lets it, which on
+/// many Linux desktops is far above the 1,024 that a program is given. Gives the limit now in
+/// force, or nothing where no such limit applies to sockets, as on Windows.
+std::optional<std::uint64_t> raise_open_file_limit();
 
 /// Nothing when the variable is not set or is not valid Unicode.
 std::optional<std::string> environment_variable(std::string_view name);

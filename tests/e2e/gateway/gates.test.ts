@@ -1,7 +1,7 @@
 import net from 'node:net';
 import { expect, test } from 'vitest';
 import { newSecret, sealedContentType } from '../../peers/sealing.ts';
-import { startPairedConnector, waitFor } from '../harness/index.ts';
+import { startPairedConnector, startPairedTestbed, waitFor } from '../harness/index.ts';
 
 const stranger = { authorization: `Bearer ${newSecret('bac_gt_')}` };
 
@@ -112,6 +112,43 @@ test.each([
   const verdicts = replies.map((reply) => reply.errorCode ?? 'served').sort();
   expect(verdicts).toEqual([...Array(7).fill('e2e_invalid'), 'served']);
   expect(ollama.chats).toHaveLength(1);
+});
+
+test('a request is for one host: two Host fields are refused, and a whole URL names its own', async () => {
+  const { gateway, connector } = await startPairedTestbed();
+  const tunnelHost = gateway.host ?? '';
+  const send = async (target: string, hosts: string[], token: string) => {
+    const head = [`GET ${target} HTTP/1.1`, ...hosts.map((host) => `Host: ${host}`)];
+    const socket = net.connect(connector.port, '127.0.0.1');
+    socket.end(
+      [...head, `Authorization: Bearer ${token}`, 'Connection: close', '\r\n'].join('\r\n'),
+    );
+    return Number(/^HTTP\/1\.1 (\d+) /.exec((await socket.toArray()).join(''))?.[1]);
+  };
+  const ping = '/brisal/v1/ping';
+  const cases: [target: string, hosts: string[], status: number][] = [
+    [ping, [tunnelHost], 200],
+    [`https://${tunnelHost}${ping}`, [tunnelHost], 200],
+    [`https://${tunnelHost}${ping}`, ['evil.example'], 200],
+    [`http://${tunnelHost}:443${ping}`, [], 200],
+    [ping, [tunnelHost, 'evil.example'], 400],
+    [ping, [tunnelHost, tunnelHost], 400],
+    [`https://${tunnelHost}${ping}`, [tunnelHost, tunnelHost], 400],
+    [`https://evil.example${ping}`, [tunnelHost], 403],
+    [`https://${tunnelHost}@evil.example${ping}`, [tunnelHost], 403],
+    [`https://${ping}`, [tunnelHost], 403],
+  ];
+  for (const [target, hosts, status] of cases) {
+    const token = gateway.credentials.gatewayToken;
+    expect(await send(target, hosts, token), `${target} ${hosts}`).toBe(status);
+  }
+  // The lock-out comes after twenty misses, and none of these counts as one.
+  for (const [target, hosts, status] of cases.filter(([, , status]) => status !== 200)) {
+    for (let count = 0; count < 7; count++) {
+      expect(await send(target, hosts, newSecret('bac_gt_')), `${target} ${hosts}`).toBe(status);
+    }
+  }
+  expect(await send(ping, [tunnelHost], newSecret('bac_gt_'))).toBe(401);
 });
 
 test('a request that cannot be read is refused with the same headers as any other', async () => {

@@ -13,6 +13,8 @@ export interface DriverOptions {
   /** Further arguments, such as "--dev". */
   args?: string[];
   env?: Record<string, string>;
+  /** The limits of open files that it is started under, as a desktop may give them. */
+  openFiles?: { soft: number; hard: number };
 }
 
 export interface StartOptions {
@@ -93,7 +95,13 @@ export class Connector {
     // program's.
     await this.exitStatus;
     const args = ['--home', targetPath(this.home.dir), ...(this.options.args ?? [])];
-    const child = spawn(...commandLine('connector-driver', args), {
+    const [program, programArgs] = commandLine('connector-driver', args);
+    const { openFiles } = this.options;
+    // prlimit becomes the program, so that the process id stays the connector's.
+    const command: [string, string[]] = openFiles
+      ? ['prlimit', [`--nofile=${openFiles.soft}:${openFiles.hard}`, '--', program, ...programArgs]]
+      : [program, programArgs];
+    const child = spawn(...command, {
       env: { ...process.env, ...this.options.env },
       stdio: ['pipe', 'pipe', 'inherit'],
     });

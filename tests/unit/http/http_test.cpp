@@ -10,6 +10,7 @@
 #include "base/task_group.hpp"
 #include "http/client.hpp"
 #include "http/server.hpp"
+#include "support/draw.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -21,6 +22,8 @@ using testing::HasSubstr;
 using testing::StartsWith;
 
 constexpr std::size_t body_limit = 5'000'000;
+/// Far more than the system holds for a caller who reads none of it.
+constexpr std::size_t large_reply = 16'000'000;
 
 class Http : public testing::Test {
  protected:
@@ -31,6 +34,8 @@ class Http : public testing::Test {
     if (head.path == "/refuse") co_return HttpReply{.status = 401, .body = "no"};
     if (head.path == "/throw") throw std::runtime_error("bug");
     if (head.path == "/moved") co_return HttpReply{.status = 307, .headers = {{"Location", "/to"}}};
+    if (head.path == "/whom") co_return HttpReply{.body = head.authority};
+    if (head.path == "/large") co_return HttpReply{.body = std::string(large_reply, 'l')};
     if (head.path == "/endless") {
       co_return HttpReply{.stream = [this](ReplyStream& out) { return write_forever(out); }};
     }
@@ -124,6 +129,7 @@ TEST_F(Http, TheServerAnswersOddAndBrokenRequests) {
       {"GET http://host?q" + last + "\r\n", "200", "GET /? "},
       {"GET /a HTTP/1.1\r\n\r\nGET /b" + last + "\r\n", "200", "GET /b "},
       {"GET /a HTTP/1.0\r\n\r\n", "200", "GET /a "},
+      {"GET /a HTTP/1.0\r\nHost: a\r\nhost: b\r\n\r\n", "400", ""},
       {"HEAD /a" + last + "\r\n", "200", "\r\n\r\n"},
       {chunked + "\r\n2\r\nab\r\n1;x\r\nc\r\n0\r\nTrailer: t\r\n\r\n", "200", "POST /a abc"},
       {"POST /a" + last + "Expect: 100-continue\r\nContent-Length: 1\r\n\r\nz", "100", "/a z"},
@@ -140,6 +146,36 @@ TEST_F(Http, TheServerAnswersOddAndBrokenRequests) {
     const std::string reply = converse(connect(), request);
     EXPECT_THAT(reply, StartsWith(std::string("HTTP/1.1 ") + status)) << request.substr(0, 80);
     EXPECT_THAT(reply, EndsWith(ending)) << request.substr(0, 80);
+  }
+}
+
+/// A request is for one host: a target that is a whole URL names it, and else the Host field, of
+/// which a second is refused. Before, the first Host field alone counted: the judgement differs
+/// only where there are two of them, or a whole URL that names another host.
+TEST_F(Http, ARequestIsForTheHostOfItsWholeUrlOrItsOneHostField) {
+  Draw draw(seed_of_run("BRISAL_HOST_SEED", 20261230));
+  for (int sample = 0; sample < 300; ++sample) {
+    const auto name = [&] { return draw.in_any_case(draw.one_of({"a.example", "b.example:443"})); };
+    std::optional<std::string> named;
+    std::string target = "/whom";
+    if (draw.chance(50)) {
+      named = draw.one_of({std::string(), name(), "u@" + name()});
+      target = draw.one_of({"http://", "https://"}) + *named + target;
+    }
+    std::vector<std::string> hosts(draw.below(4));
+    std::string head = "GET " + target + " HTTP/1.1\r\nConnection: close\r\n";
+    for (std::string& host : hosts) {
+      host = name();
+      head += draw.one_of({"Host", "host"}) + (": " + host + "\r\n");
+    }
+
+    const std::string reply = converse(connect(), head + "\r\n");
+    if (hosts.size() > 1) {
+      EXPECT_THAT(reply, StartsWith("HTTP/1.1 400 ")) << head;
+    } else {
+      const std::string whom = named.value_or(hosts.empty() ? "" : hosts.front());
+      EXPECT_THAT(reply, EndsWith("\r\n\r\n" + whom)) << head;
+    }
   }
 }
 
@@ -160,6 +196,24 @@ TEST_F(Http, ACrowdOfIdleConnectionsMakesRoomButARequestInHandStays) {
   EXPECT_EQ(fetch({.url = url("/echo")})->status, 200);
   released.set();
   EXPECT_EQ(loop.run(held.head())->status, 200);
+}
+
+TEST_F(Http, CallersWhoReadNoReplyMakeRoomBeforeANewcomer) {
+  server = listen({.max_connections = 3});
+  std::vector<tcp::socket> unread;
+  for (int count = 0; count < 2; ++count) {
+    unread.push_back(connect());
+    asio::write(unread.back(), asio::buffer(std::string_view("GET /large HTTP/1.0\r\n\r\n")));
+  }
+  // Each reply is stuck as soon as its handler has returned.
+  loop.run([this]() -> Task<> {
+    while (requests < 2) co_await next_turn();
+  }());
+  tcp::socket newcomer = connect();
+  const std::array crowd{connect(), connect()};
+
+  EXPECT_THAT(converse(std::move(newcomer), "GET /a HTTP/1.0\r\n\r\n"), EndsWith("GET /a "));
+  for (tcp::socket& caller : unread) EXPECT_LT(converse(std::move(caller), "").size(), large_reply);
 }
 
 TEST_F(Http, ACallerWhoLeavesCancelsTheHandler) {

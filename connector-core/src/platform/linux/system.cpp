@@ -1,5 +1,6 @@
 #include "platform/system.hpp"
 
+#include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
 
@@ -38,6 +39,16 @@ std::vector<std::string> program_arguments(int argc, char** argv) {
 }
 
 void use_binary_standard_streams() {}
+
+std::optional<std::uint64_t> raise_open_file_limit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::nullopt;
+  // The soft limit stays as it is when the hard one is higher than the system allows.
+  if (rlimit raised{limit.rlim_max, limit.rlim_max}; ::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+    limit = raised;
+  }
+  return limit.rlim_cur;
+}
 
 std::optional<std::string> environment_variable(std::string_view name) {
   // NOLINTNEXTLINE(concurrency-mt-unsafe): nothing in the program changes its environment.

@@ -47,6 +47,10 @@ void use_binary_standard_streams() {
   for (FILE* stream : {stdin, stdout, stderr}) _setmode(_fileno(stream), _O_BINARY);
 }
 
+// Sockets and the system's own handles have no such limit. The C runtime's limit on its streams
+// (`_setmaxstdio`) is left alone: the program opens its files through handles.
+std::optional<std::uint64_t> raise_open_file_limit() { return std::nullopt; }
+
 std::optional<std::string> environment_variable(std::string_view name) {
   const std::wstring wide_name = to_wide(name);
   const auto value = read_wide_text([&](wchar_t* buffer, DWORD size) {
