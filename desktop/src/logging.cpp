@@ -1,10 +1,13 @@
 #include "logging.hpp"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <tuple>
 
 #include "base/log.hpp"
 #include "base/text.hpp"
+#include "gateway/request_log.hpp"
 #include "platform/system.hpp"
 
 namespace brisal_ai_connector {
@@ -39,14 +42,21 @@ void LogSink::write_log_line(std::string_view text) {
   const auto recent = recent_.lock();
   for (std::string_view line : lines) {
     if (line.ends_with('\r')) line.remove_suffix(1);
-    if (recent->size() == max_recent_lines) recent->pop_front();
-    recent->emplace_back(line);
+    auto& kind = is_turned_away_line(line) ? recent->turned_away : recent->others;
+    if (kind.size() == max_recent_lines) kind.pop_front();
+    kind.push_back({recent->written++, std::string(line)});
   }
 }
 
 std::vector<std::string> LogSink::recent_lines() {
   const auto recent = recent_.lock();
-  return {recent->begin(), recent->end()};
+  std::vector<RecentLine> merged;
+  std::ranges::merge(recent->turned_away, recent->others, std::back_inserter(merged), {},
+                     &RecentLine::number, &RecentLine::number);
+  std::vector<std::string> lines;
+  lines.reserve(merged.size());
+  for (RecentLine& line : merged) lines.push_back(std::move(line.text));
+  return lines;
 }
 
 std::shared_ptr<LogSink> init_logging(const Path& folder) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@ using namespace brisal_connector_core;
 /// For any thread.
 class LogSink {
  public:
+  /// Of each kind: the requests turned away before their token was accepted, and all others.
   static constexpr std::size_t max_recent_lines = 500;
 
   /// Sets an oversized file aside first. Without a usable file, only the recent lines are kept.
@@ -29,8 +31,20 @@ class LogSink {
   [[nodiscard]] std::vector<std::string> recent_lines();
 
  private:
+  struct RecentLine {
+    std::uint64_t number;
+    std::string text;
+  };
+  /// A flood of strangers' requests takes the room of its own kind alone, so that the warnings,
+  /// heartbeats and tunnel lines before it are still there to export.
+  struct RecentLines {
+    std::deque<RecentLine> turned_away;
+    std::deque<RecentLine> others;
+    std::uint64_t written = 0;
+  };
+
   Guarded<std::optional<File>> file_;
-  Guarded<std::deque<std::string>> recent_;
+  Guarded<RecentLines> recent_;
 };
 
 /// Sends the events of the whole process to a new sink, filtered by `BRISAL_CONNECTOR_LOG`.

@@ -28,8 +28,8 @@ class LoopbackVerifier final : public EndpointVerifier {
  public:
   explicit LoopbackVerifier(const Application& app) : app_(app) {}
 
-  Task<bool> verify(const Url& endpoint) override {
-    HttpRequest ping = ping_request(*Url::parse(loopback_origin(*app_.core)));
+  Task<bool> verify(const Url& endpoint, const HttpHeader& pass) override {
+    HttpRequest ping = ping_request(*Url::parse(loopback_origin(*app_.core)), pass);
     ping.headers.set("Host", endpoint.host());
     co_return co_await ping_endpoint(http_, std::move(ping));
   }

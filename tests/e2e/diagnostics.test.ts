@@ -7,7 +7,7 @@ import { sendError, sendJson } from '../peers/http.ts';
 import { provisionPath } from '../peers/provisioning.ts';
 import { siteRoutes } from '../peers/site.ts';
 import { newTunnelToken } from '../peers/tunnel.ts';
-import { localPath, startTestbed } from './harness/index.ts';
+import { localPath, startPairedTestbed, startTestbed, type Testbed } from './harness/index.ts';
 
 test.each(['cloud', 'custom'] as const)(
   'with a %s tunnel, an export tells the state and holds no secret',
@@ -131,4 +131,44 @@ test('a control character inside or before a secret of a refusal leaves no part 
   expect(secrets.filter((secret) => home.log.includes(secret) || report.includes(secret))).toEqual(
     [],
   );
+});
+
+async function exportedReport({ connector }: Testbed) {
+  const file = localPath(await connector.command<string>('export_diagnostics'));
+  return JSON.parse(fs.readFileSync(file, 'utf8'));
+}
+
+test("a flood of strangers crowds the site's lines out of neither the log nor an export", async () => {
+  const bed = await startPairedTestbed({ config: { limits: { requests_per_minute: 5 } } });
+  const { gateway, home } = bed;
+  const turnedAway = 'gateway: request turned away';
+  const linesBesides = () =>
+    home.log.split('\n').filter((line) => line && !line.includes(turnedAway));
+
+  // A quiet log goes out as it is.
+  const quiet = await exportedReport(bed);
+  expect(quiet.logs).toEqual(home.log.split('\n').slice(0, quiet.logs.length));
+  expect(quiet).not.toHaveProperty('logs_left_out');
+
+  const stranger = { headers: { authorization: 'Bearer x' } };
+  for (let request = 0; request < 1100; ++request) await gateway.send('/brisal/v1/ping', stranger);
+  const statuses = [];
+  for (let request = 0; request < 10; ++request) {
+    statuses.push((await gateway.send('/brisal/v1/ping')).status);
+  }
+  expect(statuses.filter((status) => status === 429)).toHaveLength(5);
+  expect(home.logLines('gateway: request route="ping" status=429')).toHaveLength(5);
+  expect(home.logLines('gateway: request route="ping" status=200').length).toBeGreaterThan(0);
+  expect(home.logLines(turnedAway)).toHaveLength(1000);
+  expect(home.logLines('too many refused requests to log each caller="stranger"')).toHaveLength(1);
+
+  const kept = linesBesides();
+  const flooded = await exportedReport(bed);
+  expect(flooded.logs).toHaveLength(500);
+  expect(flooded.logs).toEqual(expect.arrayContaining(kept));
+  expect(kept).toEqual(
+    expect.arrayContaining([expect.stringContaining('tunnel: endpoint verified')]),
+  );
+  // The oldest refusals made room for them.
+  expect(flooded.logs_left_out).toBeGreaterThanOrEqual(kept.length);
 });

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <chrono>
 #include <span>
+#include <vector>
 
 #include "base/redact.hpp"
+#include "gateway/request_log.hpp"
 #include "platform/system.hpp"
 
 namespace brisal_connector_core {
@@ -91,15 +93,37 @@ JsonObject wordpress_section(const RuntimeStatus& status, const Config& config) 
   return {{"current", current_site(status.site)}, {"sites", std::move(sites)}};
 }
 
-JsonArray newest_lines(std::span<const std::string> lines) {
-  const auto newest = lines.last(std::min(lines.size(), max_log_lines));
-  return JsonArray(newest.begin(), newest.end());
+struct KeptLines {
+  JsonArray lines;
+  std::size_t left_out = 0;
+};
+
+/// The newest lines, in their order. Those of requests turned away before their token was accepted
+/// come last, so that a flood of strangers does not push out the warnings, heartbeats and tunnel
+/// lines before it.
+KeptLines keep_lines(std::span<const std::string> lines) {
+  std::vector<bool> kept(lines.size());
+  std::size_t room = max_log_lines;
+  for (const bool turned_away : {false, true}) {
+    for (std::size_t line = lines.size(); line-- > 0 && room > 0;) {
+      if (is_turned_away_line(lines[line]) != turned_away) continue;
+      kept[line] = true;
+      --room;
+    }
+  }
+  KeptLines result;
+  for (std::size_t line = 0; line < lines.size(); ++line) {
+    if (kept[line]) result.lines.emplace_back(lines[line]);
+  }
+  result.left_out = lines.size() - result.lines.size();
+  return result;
 }
 
 }  // namespace
 
 Json build_diagnostics_report(const DiagnosticsInput& input) {
-  return redact_json(JsonObject{
+  KeptLines logs = keep_lines(input.log_lines);
+  JsonObject report{
       {"format", report_format},
       {"generated_at", exact_time(input.time)},
       {"connector", connector_section(input.status)},
@@ -108,8 +132,10 @@ Json build_diagnostics_report(const DiagnosticsInput& input) {
       {"wordpress", wordpress_section(input.status, input.config)},
       {"tunnel", to_json(input.status.tunnel)},
       {"cleanup_pending", input.status.cleanup_pending},
-      {"logs", newest_lines(input.log_lines)},
-  });
+      {"logs", std::move(logs.lines)},
+  };
+  if (logs.left_out > 0) report["logs_left_out"] = logs.left_out;
+  return redact_json(std::move(report));
 }
 
 std::string diagnostics_file_name(WallTime time) {

@@ -90,8 +90,8 @@ EndpointProbe::EndpointProbe(std::string_view resolver)
              .use_system_proxy = true,
              .max_redirects = max_redirects}) {}
 
-Task<bool> EndpointProbe::verify(const Url& endpoint) {
-  HttpRequest ping = ping_request(endpoint);
+Task<bool> EndpointProbe::verify(const Url& endpoint, const HttpHeader& pass) {
+  HttpRequest ping = ping_request(endpoint, pass);
   if (co_await ping_endpoint(http_, ping)) co_return true;
   ping.addresses = co_await resolve_via_doh(endpoint.host());
   co_return !ping.addresses.empty() && co_await ping_endpoint(http_, std::move(ping));
@@ -113,8 +113,10 @@ Task<std::vector<std::string>> EndpointProbe::resolve_via_doh(const std::string&
   co_return addresses;
 }
 
-HttpRequest ping_request(const Url& endpoint) {
-  return probe_request(endpoint.origin() + "/brisal/v1/ping");
+HttpRequest ping_request(const Url& endpoint, const HttpHeader& pass) {
+  HttpRequest ping = probe_request(endpoint.origin() + "/brisal/v1/ping");
+  ping.headers.add(pass.name, pass.value);
+  return ping;
 }
 
 Task<bool> ping_endpoint(const HttpClient& http, HttpRequest ping) {

@@ -14,7 +14,8 @@ namespace brisal_connector_core {
 class EndpointVerifier {
  public:
   virtual ~EndpointVerifier() = default;
-  virtual Task<bool> verify(const Url& endpoint) = 0;
+  /// Every ping bears `pass`, by which the gateway tells this check from a stranger's request.
+  virtual Task<bool> verify(const Url& endpoint, const HttpHeader& pass) = 0;
 };
 
 /// Addressed by its number, so that reaching it takes no look-up.
@@ -26,7 +27,7 @@ class EndpointProbe final : public EndpointVerifier {
  public:
   explicit EndpointProbe(std::string_view resolver = public_resolver);
 
-  Task<bool> verify(const Url& endpoint) override;
+  Task<bool> verify(const Url& endpoint, const HttpHeader& pass) override;
   /// The host's globally routable IPv4 addresses; none on any failure.
   Task<std::vector<std::string>> resolve_via_doh(const std::string& host) const;
 
@@ -35,7 +36,7 @@ class EndpointProbe final : public EndpointVerifier {
   HttpClient http_;
 };
 
-[[nodiscard]] HttpRequest ping_request(const Url& endpoint);
+[[nodiscard]] HttpRequest ping_request(const Url& endpoint, const HttpHeader& pass);
 /// Only the gateway's own refusal of a stranger counts: any server can answer with a success.
 Task<bool> ping_endpoint(const HttpClient& http, HttpRequest ping);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "base/encoding.hpp"
 #include "base/text.hpp"
 
 namespace brisal_connector_core {
@@ -10,6 +11,7 @@ namespace {
 constexpr Duration failure_window = 60s;
 constexpr std::size_t failure_threshold = 20;
 constexpr Duration lockout = 300s;
+constexpr std::string_view endpoint_check_field = "Brisal-Endpoint-Check";
 
 std::optional<std::string_view> bearer_token(const HttpHeaders& headers) {
   constexpr std::string_view scheme = "bearer ";
@@ -21,6 +23,21 @@ std::optional<std::string_view> bearer_token(const HttpHeaders& headers) {
 }
 
 }  // namespace
+
+EndpointCheckPass::EndpointCheckPass(Authenticator& issuer, std::uint64_t number, SecretText proof)
+    : issuer_(&issuer), number_(number), proof_(std::move(proof)), held_(proof_) {}
+
+EndpointCheckPass::EndpointCheckPass(EndpointCheckPass&& other) noexcept
+    : issuer_(std::exchange(other.issuer_, nullptr)),
+      number_(other.number_),
+      proof_(std::move(other.proof_)),
+      held_(std::move(other.held_)) {}
+
+EndpointCheckPass::~EndpointCheckPass() {
+  if (issuer_) issuer_->close_endpoint_check(number_);
+}
+
+HttpHeader EndpointCheckPass::field() const { return {std::string(endpoint_check_field), proof_}; }
 
 void Authenticator::set_auth_entries(std::vector<AuthEntry> entries) {
   entries_ = std::move(entries);
@@ -49,7 +66,9 @@ GatewayResult<AuthContext> Authenticator::authenticate_request(const HttpHeaders
   const auto token = bearer_token(headers);
   const std::string digest = token ? sha256_hex(*token) : "";
   const AuthEntry* entry = token ? find_entry(digest, now_unix) : nullptr;
-  if (!entry) return fail(refuse());
+  if (!entry) {
+    return fail(take_endpoint_check(headers) ? GatewayErrorCode::Unauthorized : refuse());
+  }
   // A token that the site presents is held from then on, also one made before this start.
   // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only a token finds an entry.
   held_tokens_.try_emplace(digest, *token);
@@ -86,6 +105,30 @@ void Authenticator::record_auth_failure() {
   while (!failures_.empty() && now - failures_.front() > failure_window) failures_.pop_front();
   failures_.push_back(now);
   if (failures_.size() >= failure_threshold) blocked_until_ = now + lockout;
+}
+
+EndpointCheckPass Authenticator::open_endpoint_check() {
+  SecretText proof = to_secret_base64(random_bytes<KeyBytes>());
+  open_checks_.push_back({++checks_opened_, proof});
+  return {*this, checks_opened_, std::move(proof)};
+}
+
+bool Authenticator::take_endpoint_check(const HttpHeaders& headers) {
+  const auto presented = headers.find(endpoint_check_field);
+  if (!presented) return false;
+  const OpenCheck* match = nullptr;
+  // Every open proof is compared, so that the time taken does not tell which one matched.
+  for (const OpenCheck& check : open_checks_) {
+    if (constant_time_equal(check.proof, *presented) && !match) match = &check;
+  }
+  if (!match) return false;
+  // Used up at once: a pass that has been seen on its way cannot serve a stranger after it.
+  close_endpoint_check(match->number);
+  return true;
+}
+
+void Authenticator::close_endpoint_check(std::uint64_t number) {
+  std::erase_if(open_checks_, [&](const OpenCheck& check) { return check.number == number; });
 }
 
 }  // namespace brisal_connector_core

@@ -1,6 +1,7 @@
 // Tells the paired site from strangers, by the bearer token of a request.
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <map>
 #include <optional>
@@ -24,6 +25,31 @@ struct AuthContext {
   bool e2e_required = false;
 };
 
+class Authenticator;
+
+/// What the connector's own endpoint check bears: a fresh random secret that only this process
+/// knows, held for as long as the pass lives. The first request that bears it is answered as a
+/// stranger's would be, but it is neither counted as a miss nor refused by the lock-out, since the
+/// check must see the gateway's own refusal while strangers are locked out.
+class [[nodiscard]] EndpointCheckPass {
+ public:
+  EndpointCheckPass(EndpointCheckPass&& other) noexcept;
+  EndpointCheckPass& operator=(EndpointCheckPass&&) = delete;
+  ~EndpointCheckPass();
+
+  /// The header field that the check's requests carry.
+  [[nodiscard]] HttpHeader field() const;
+
+ private:
+  friend class Authenticator;
+  EndpointCheckPass(Authenticator& issuer, std::uint64_t number, SecretText proof);
+
+  Authenticator* issuer_;
+  std::uint64_t number_;
+  SecretText proof_;
+  HeldSecret held_;
+};
+
 /// Too many failures lock out everybody who fails, but never the holder of a valid token: all
 /// callers arrive from the tunnel's one address, so a stranger could otherwise shut the site out.
 class Authenticator {
@@ -41,7 +67,20 @@ class Authenticator {
   /// Counts towards the lock-out, and prolongs one that is running.
   void record_auth_failure();
 
+  /// Lets one endpoint check through, unlike strangers, for as long as the pass lives.
+  EndpointCheckPass open_endpoint_check();
+
  private:
+  friend class EndpointCheckPass;
+
+  struct OpenCheck {
+    std::uint64_t number;
+    SecretText proof;
+  };
+
+  /// Whether the request bears the proof of an open check, which it uses up.
+  [[nodiscard]] bool take_endpoint_check(const HttpHeaders& headers);
+  void close_endpoint_check(std::uint64_t number);
   [[nodiscard]] const AuthEntry* find_entry(std::string_view digest, std::int64_t now_unix) const;
   [[nodiscard]] GatewayError refuse();
 
@@ -53,6 +92,8 @@ class Authenticator {
   std::map<std::string, HeldSecret, std::less<>> held_tokens_;
   std::deque<Instant> failures_;
   std::optional<Instant> blocked_until_;
+  std::vector<OpenCheck> open_checks_;
+  std::uint64_t checks_opened_ = 0;
 };
 
 }  // namespace brisal_connector_core

@@ -55,7 +55,8 @@ bool is_allowed_host(const GatewayState& state, const RequestHead& head) {
          (host == *state.tunnel_host || host == *state.tunnel_host + ":443");
 }
 
-/// Judges the head alone, so that no stranger can make the gateway read a body.
+/// Judges the head alone, so that no stranger can make the gateway read a body. Whoever passes
+/// holds a token that the gateway accepts.
 GatewayResult<AuthContext> pass_gates(GatewayState& state, const RequestHead& head,
                                       const Route* route) {
   const HttpHeaders& headers = head.headers;
@@ -64,12 +65,7 @@ GatewayResult<AuthContext> pass_gates(GatewayState& state, const RequestHead& he
   if (!route || (route->serves == Serves::Images && !state.image_store.is_filled())) {
     return fail(EndpointNotAllowed);
   }
-  auto auth = state.auth.authenticate_request(headers);
-  if (!auth) return auth;
-  if (const auto room = state.rate.admit(state.clock.now()); !room) {
-    return fail(GatewayError::rate_limited(room.error()));
-  }
-  return auth;
+  return state.auth.authenticate_request(headers);
 }
 
 Task<RouteResult> dispatch(const Route& route, SiteRequest request) {
@@ -83,14 +79,18 @@ Task<HttpReply> handle_gateway_request(GatewayState& state, IncomingRequest& req
   const Route* route = match_route(head);
 
   HttpReply reply;
-  if (auto auth = pass_gates(state, head, route)) {
-    auto result = co_await dispatch(*route, {state, request, std::move(*auth)});
-    reply = result ? std::move(*result) : gateway_error_reply(result.error(), head.path);
-    RequestLog::record(route->log_name, reply.status, start);
-  } else {
+  auto auth = pass_gates(state, head, route);
+  if (!auth) {
     reply = gateway_error_reply(auth.error(), head.path);
     state.request_log.record_turned_away(route ? route->log_name : "not_allowed", reply.status,
                                          start);
+  } else if (const auto room = state.rate.admit(state.clock.now()); !room) {
+    reply = gateway_error_reply(GatewayError::rate_limited(room.error()), head.path);
+    state.request_log.record_site_refusal(route->log_name, reply.status, start);
+  } else {
+    auto result = co_await dispatch(*route, {state, request, std::move(*auth)});
+    reply = result ? std::move(*result) : gateway_error_reply(result.error(), head.path);
+    RequestLog::record(route->log_name, reply.status, start);
   }
   add_security_headers(reply);
   co_return reply;

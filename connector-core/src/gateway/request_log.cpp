@@ -1,24 +1,61 @@
 #include "gateway/request_log.hpp"
 
 #include "base/log.hpp"
+#include "base/text.hpp"
 
 namespace brisal_connector_core {
+namespace {
 
-void RequestLog::record(std::string_view route, std::uint16_t status, Instant start) {
-  log_info("gateway", "request",
+constexpr std::string_view target = "gateway";
+constexpr std::string_view served_message = "request";
+constexpr std::string_view turned_away_message = "request turned away";
+
+void log_request(std::string_view message, std::string_view route, std::uint16_t status,
+                 Instant start) {
+  log_info(target, message,
            {{"route", route}, {"status", status}, {"duration_ms", milliseconds_since(start)}});
 }
 
+}  // namespace
+
+void RequestLog::record(std::string_view route, std::uint16_t status, Instant start) {
+  log_request(served_message, route, status, start);
+}
+
+void RequestLog::record_site_refusal(std::string_view route, std::uint16_t status, Instant start) {
+  record_within(site_, served_message, "site", route, status, start);
+}
+
 void RequestLog::record_turned_away(std::string_view route, std::uint16_t status, Instant start) {
+  record_within(strangers_, turned_away_message, "stranger", route, status, start);
+}
+
+void RequestLog::record_within(Allowance& allowance, std::string_view message,
+                               std::string_view caller, std::string_view route,
+                               std::uint16_t status, Instant start) {
   const Instant now = clock_.now();
-  if (allowance_.admit(now)) {
-    record(route, status, start);
+  if (allowance.lines.admit(now)) {
+    log_request(message, route, status, start);
     return;
   }
-  ++unlogged_;
-  if (warnings_.admit(now)) {
-    log_warn("gateway", "too many refused requests to log each", {{"unlogged_total", unlogged_}});
+  ++allowance.unlogged;
+  if (allowance.warnings.admit(now)) {
+    log_warn(target, "too many refused requests to log each",
+             {{"caller", caller}, {"unlogged_total", allowance.unlogged}});
   }
+}
+
+bool is_turned_away_line(std::string_view line) {
+  // A line is "<time> <level> <target>: <message> <fields>", and only the fields quote what others
+  // sent, so nobody but the gateway can make a line look like this.
+  const std::size_t time_end = line.find(' ');
+  if (time_end == std::string_view::npos) return false;
+  std::string_view event = trim_ascii(line.substr(time_end));
+  const std::string_view level = "INFO ";
+  if (!event.starts_with(level)) return false;
+  event.remove_prefix(level.size());
+  const std::string head = std::string(target) + ": " + std::string(turned_away_message);
+  return event.starts_with(head) && (event.size() == head.size() || event[head.size()] == ' ');
 }
 
 }  // namespace brisal_connector_core

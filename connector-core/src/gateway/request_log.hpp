@@ -1,4 +1,5 @@
-// The log's one event for each request, without letting strangers fill the disk with it.
+// The log's one event for each request, without letting strangers fill the disk with it, or crowd
+// out the site's own lines.
 #pragma once
 
 #include <cstdint>
@@ -15,16 +16,33 @@ class RequestLog {
 
   /// For a request that has a place in the rate window, which bounds their number.
   static void record(std::string_view route, std::uint16_t status, Instant start);
-  /// For one that was turned away before. Beyond a generous allowance these are only counted.
+  /// For a request of the site's that the rate window turned away. These have an allowance of their
+  /// own, so that no stranger can use it up.
+  void record_site_refusal(std::string_view route, std::uint16_t status, Instant start);
+  /// For one that was turned away before its token was accepted, as a stranger's is. Beyond a
+  /// generous allowance these are only counted.
   void record_turned_away(std::string_view route, std::uint16_t status, Instant start);
 
  private:
-  static constexpr std::size_t turned_away_per_hour = 1000;
+  static constexpr std::size_t refusals_per_hour = 1000;
+
+  struct Allowance {
+    RateLimiter lines{refusals_per_hour, 1h};
+    RateLimiter warnings{1, 60s};
+    std::uint64_t unlogged = 0;
+  };
+
+  /// `caller` tells the warning about unlogged events of one allowance from the other's.
+  void record_within(Allowance& allowance, std::string_view message, std::string_view caller,
+                     std::string_view route, std::uint16_t status, Instant start);
 
   const Clock& clock_;
-  RateLimiter allowance_{turned_away_per_hour, 1h};
-  RateLimiter warnings_{1, 60s};
-  std::uint64_t unlogged_ = 0;
+  Allowance site_;
+  Allowance strangers_;
 };
+
+/// Whether a line of the log is the event of a request that was turned away before its token was
+/// accepted: those make room for the others first.
+[[nodiscard]] bool is_turned_away_line(std::string_view line);
 
 }  // namespace brisal_connector_core

@@ -12,8 +12,6 @@
 namespace brisal_connector_core {
 namespace {
 
-constexpr std::string_view not_reachable_yet = "tunnel_not_connected";
-
 /// Why the settings of a pairing were not saved: a text of the site's that looks like a secret,
 /// or else the disk, which the owner is asked to look at as for the credentials.
 PairingError settings_not_saved(const ConfigError& error) {
@@ -175,7 +173,12 @@ Task<PairingResult<PairingOutcome>> Pairing::connect() {
   PairingOutcome outcome{.host = request_.site_url.host(),
                          .site_name = site.site_name,
                          .confirmed = paired && paired->state == SiteState::Active};
-  if (!outcome.confirmed) outcome.last_error = round ? not_reachable_yet : round.error().code;
+  if (!outcome.confirmed) {
+    // The same reason as the status gives, so that the window tells one story.
+    outcome.last_error =
+        round ? runtime_.endpoint.unreachable_reason(site).value_or("endpoint_not_confirmed")
+              : round.error().code;
+  }
   log_info("pairing", "pairing finished",
            {{"confirmed", outcome.confirmed}, {"mode", site.provisioning_mode}});
   co_return outcome;

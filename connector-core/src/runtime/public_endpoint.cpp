@@ -6,6 +6,12 @@
 #include "runtime/secrets.hpp"
 
 namespace brisal_connector_core {
+namespace {
+
+constexpr std::string_view endpoint_unverified = "endpoint_unverified";
+constexpr std::string_view tunnel_not_connected = "tunnel_not_connected";
+
+}  // namespace
 
 PublicEndpoint::PublicEndpoint(ConnectorRuntime& runtime)
     : runtime_(runtime),
@@ -25,6 +31,19 @@ std::optional<std::string> PublicEndpoint::host() const {
 std::optional<std::string> PublicEndpoint::url_for(const SiteConfig& site) const {
   if (site.provisioning_mode == provisioning_mode_none) return loopback_origin(runtime_);
   return verified_url_;
+}
+
+std::optional<std::string> PublicEndpoint::fault() const {
+  const TunnelStatus& tunnel = tunnel_status();
+  if (tunnel.last_error) return std::string(enum_name(*tunnel.last_error));
+  const SiteConfig* site = runtime_.credentials.paired_site();
+  if (tunnel.state != TunnelState::Connected || !site || url_for(*site)) return std::nullopt;
+  return std::string(endpoint_unverified);
+}
+
+std::optional<std::string> PublicEndpoint::unreachable_reason(const SiteConfig& site) const {
+  if (url_for(site)) return std::nullopt;
+  return fault().value_or(std::string(tunnel_not_connected));
 }
 
 ProvisioningClient PublicEndpoint::provisioning_client(Url service) const {
@@ -120,7 +139,9 @@ Task<bool> PublicEndpoint::verify_endpoint() {
   if (verified_url_ == tunnel->endpoint_url) co_return true;
 
   const auto url = Url::parse(tunnel->endpoint_url);
-  if (!url || !co_await verifier_->verify(*url)) co_return false;
+  if (!url) co_return false;
+  const EndpointCheckPass pass = runtime_.gateway.auth.open_endpoint_check();
+  if (!co_await verifier_->verify(*url, pass.field())) co_return false;
   if (runtime_.config->tunnel != tunnel || !runtime_.credentials.paired_site()) co_return false;
   verified_url_ = tunnel->endpoint_url;
   log_info("tunnel", "endpoint verified");

@@ -24,6 +24,11 @@ class PublicEndpoint {
   [[nodiscard]] std::optional<std::string> host() const;
   /// Where the site is to reach the gateway, once that is known to work.
   [[nodiscard]] std::optional<std::string> url_for(const SiteConfig& site) const;
+  /// What the status names beside the tunnel's state: the tunnel client's error, or that the
+  /// connected tunnel has not yet been seen to lead to this gateway.
+  [[nodiscard]] std::optional<std::string> fault() const;
+  /// Why the site cannot be told `url_for` yet; nothing once it can.
+  [[nodiscard]] std::optional<std::string> unreachable_reason(const SiteConfig& site) const;
   [[nodiscard]] ProvisioningClient provisioning_client(Url service) const;
 
   /// Brings up the endpoint of a stored pairing, in the background.

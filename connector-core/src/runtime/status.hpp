@@ -50,7 +50,8 @@ struct EndpointStatus {
   /// Empty without a tunnel.
   std::string provider;
   std::optional<std::string> endpoint_host;
-  std::optional<TunnelError> last_error;
+  /// The tunnel client's error, or "endpoint_unverified".
+  std::optional<std::string> last_error;
 };
 BOOST_DESCRIBE_STRUCT(EndpointStatus, (), (status, provider, endpoint_host, last_error))
 

@@ -100,6 +100,10 @@ test('an endpoint that is not reachable yet is reported, and confirmed, as soon 
   expect(await bed.pair()).toMatchObject({ confirmed: false, last_error: 'tunnel_not_connected' });
   expect((await bed.status()).site?.link).toBe('pairing');
   expect(bed.site.link?.endpointUrl).toBeUndefined();
+  // The site hears from the connector, but cannot reach it yet.
+  expect(await bed.connector.command('check_connection')).toMatchObject({
+    wordpress: { Err: 'tunnel_not_connected' },
+  });
 
   bed.tunnel.set('offline', false);
   await bed.status(({ site }) => site?.link === 'connected');

@@ -148,6 +148,9 @@ test('a name that leads nowhere is looked up with the public resolver, not taken
   await waitFor(() => resolver.requests.length);
   // This waits for the round that has asked.
   await connector.command('check_connection');
+  expect(await connector.command('get_status')).toMatchObject({
+    tunnel: { status: 'connected', last_error: 'endpoint_unverified' },
+  });
 
   expect(resolver.requests[0]?.query.toString()).toBe('name=ai.localhost&type=A');
   expect((await connector.gateway(site).send('/brisal/v1/status')).json).not.toHaveProperty(

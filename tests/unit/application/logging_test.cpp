@@ -2,6 +2,11 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+
+#include "base/log.hpp"
+#include "base/scope_exit.hpp"
+#include "gateway/request_log.hpp"
 #include "support/links.hpp"
 #include "support/temp_folder.hpp"
 
@@ -42,6 +47,23 @@ TEST_F(Logging, TheLastFiveHundredLinesAreKeptEvenWithoutAFile) {
   ASSERT_EQ(lines.size(), 500U);
   EXPECT_EQ(lines.front(), "three");
   EXPECT_EQ(lines.back(), "502");
+}
+
+TEST_F(Logging, AFloodOfStrangersKeepsToItsOwnRoom) {
+  LogSink sink(folder.path());
+  set_log_output(LogFilter::standard(),
+                 [&sink](std::string_view line) { sink.write_log_line(line); });
+  const ScopeExit stop_logging{[] { set_log_output(*LogFilter::parse("off"), nullptr); }};
+  RequestLog requests{system_clock()};
+  log_warn("heartbeat", "heartbeat failed", {{"reason", "network"}});
+  for (int request = 0; request < 600; ++request) requests.record_turned_away("ping", 401, now());
+  log_info("tunnel", "endpoint verified");
+
+  const auto lines = sink.recent_lines();
+  ASSERT_EQ(lines.size(), 502U);
+  EXPECT_THAT(lines.front(), testing::HasSubstr("heartbeat failed"));
+  EXPECT_TRUE(std::all_of(lines.begin() + 1, lines.end() - 1, is_turned_away_line));
+  EXPECT_THAT(lines.back(), testing::HasSubstr("endpoint verified"));
 }
 
 TEST_F(Logging, WritesThroughNoLink) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "base/log.hpp"
+#include "gateway/request_log.hpp"
 #include "support/wall_time.hpp"
 
 namespace brisal_connector_core {
@@ -19,9 +21,55 @@ TEST(DiagnosticsReport, KeepsTheNewestLinesAndRedactsEveryText) {
   ASSERT_EQ(logs.size(), 500u);
   EXPECT_EQ(logs.front(), "1");
   EXPECT_EQ(logs.back(), "sent [REDACTED]");
+  EXPECT_EQ(report.at("logs_left_out"), 1);
   EXPECT_EQ(report.at_pointer("/ollama/models/0/name"), "[REDACTED]");
   EXPECT_EQ(report.at_pointer("/ollama/models/0/capabilities/0"), "[REDACTED]");
   EXPECT_EQ(report.at_pointer("/wordpress/current/last_error"), "ticket=[REDACTED]");
+}
+
+/// Lines as the log writes them.
+class LoggedLines {
+ public:
+  LoggedLines() {
+    set_log_output(LogFilter::standard(), [this](std::string_view line) {
+      lines.emplace_back(line.substr(0, line.find_last_not_of('\n') + 1));
+    });
+  }
+  LoggedLines(const LoggedLines&) = delete;
+  LoggedLines& operator=(const LoggedLines&) = delete;
+  ~LoggedLines() { set_log_output(*LogFilter::parse("off"), nullptr); }
+
+  std::vector<std::string> lines;
+};
+
+TEST(DiagnosticsReport, KeepsTheSitesAndTheTunnelsLinesAheadOfStrangersRefusals) {
+  LoggedLines logged;
+  RequestLog requests{system_clock()};
+  const auto turned_away = [&](int count) {
+    for (int request = 0; request < count; ++request)
+      requests.record_turned_away("ping", 401, now());
+  };
+  log_warn("heartbeat", "heartbeat failed", {{"reason", "network"}});
+  log_info("tunnel", "endpoint verified");
+  turned_away(300);
+  RequestLog::record("chat", 200, now());
+  turned_away(300);
+  log_info("cloudflared", "tunnel event", {{"event", "connection_registered"}});
+  const std::vector<std::string> lines = logged.lines;
+
+  const Json flooded = build_diagnostics_report({.log_lines = lines});
+  // The newest refusals fill the room that is left, and all keep their order.
+  std::vector<std::string> kept(lines.begin() + 106, lines.end());
+  kept.insert(kept.begin(), {lines[0], lines[1]});
+  ASSERT_EQ(kept.size(), 500u);
+  EXPECT_EQ(flooded.at("logs"), to_json(kept));
+  EXPECT_EQ(flooded.at("logs_left_out"), 104);
+
+  // A quiet log goes out as it is.
+  const std::vector<std::string> quiet(lines.begin(), lines.begin() + 2);
+  const Json report = build_diagnostics_report({.log_lines = quiet});
+  EXPECT_EQ(report.at("logs"), to_json(quiet));
+  EXPECT_FALSE(report.as_object().contains("logs_left_out"));
 }
 
 TEST(DiagnosticsReport, TellsOnlyTheExactDefaultOllamaAddressAsDefault) {

@@ -21,7 +21,7 @@ class Probe : public testing::Test {
  protected:
   bool verify_against(HttpReply reply) {
     endpoint.reply(std::move(reply));
-    return loop.run(probe.verify(*Url::parse(endpoint.origin() + "/some/path?query")));
+    return loop.run(probe.verify(*Url::parse(endpoint.origin() + "/some/path?query"), pass));
   }
 
   std::vector<std::string> resolve_against(std::uint16_t status, std::string body) {
@@ -29,6 +29,7 @@ class Probe : public testing::Test {
     return loop.run(probe.resolve_via_doh("ai.example.com"));
   }
 
+  const HttpHeader pass{"Check-Pass", "abc"};
   EventLoop loop;
   ScriptedServer endpoint;
   ScriptedServer resolver;
@@ -38,6 +39,7 @@ class Probe : public testing::Test {
 TEST_F(Probe, AcceptsOnlyTheGatewaysOwnRefusal) {
   EXPECT_TRUE(verify_against({401, {{"brisal-error-code", "unauthorized"}}}));
   EXPECT_EQ(endpoint.requests().at(0).path, "/brisal/v1/ping");
+  EXPECT_EQ(endpoint.requests().at(0).headers.find("check-pass"), "abc");
   EXPECT_TRUE(resolver.requests().empty());
 
   EXPECT_FALSE(verify_against({200, {{"Brisal-Error-Code", "unauthorized"}}}));

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include <numeric>
+#include <optional>
 
 #include "base/held_secrets.hpp"
 #include "base/text.hpp"
@@ -113,6 +114,35 @@ TEST_F(Authentication, TwentyFailuresInAMinuteLockOutAllButTheSite) {
   clock.advance(500ms);
   fail_unlocked(20);
   EXPECT_EQ(present("").error().code, RateLimited);
+}
+
+TEST_F(Authentication, TheEndpointCheckIsNoMissAndPassesTheLockOutOnce) {
+  const auto bearing = [&](const HttpHeader& field) {
+    return auth.authenticate_request({{field.name, field.value}}).error().code;
+  };
+  std::optional<EndpointCheckPass> used(auth.open_endpoint_check());
+  const HttpHeader seen = used->field();
+  EXPECT_EQ(mask_held_secrets(seen.value), "[REDACTED]");
+  fail_unlocked(19);
+  EXPECT_EQ(bearing(seen), Unauthorized);
+  fail_unlocked(1);
+  ASSERT_EQ(present("").error().code, RateLimited);
+
+  const EndpointCheckPass open = auth.open_endpoint_check();
+  std::optional<EndpointCheckPass> ended(auth.open_endpoint_check());
+  const HttpHeader ended_field = ended->field();
+  ended.reset();
+  // Used, over, or guessed at, a pass is worth no more than a stranger's token.
+  std::string near(open.field().value);
+  near.back() = near.back() == 'A' ? 'B' : 'A';
+  for (const HttpHeader& stale : {seen, ended_field, HttpHeader{seen.name, near}}) {
+    EXPECT_EQ(bearing(stale), RateLimited) << stale.value.view();
+  }
+  EXPECT_EQ(bearing(open.field()), Unauthorized);
+  EXPECT_EQ(bearing(open.field()), RateLimited);
+
+  used.reset();
+  EXPECT_EQ(mask_held_secrets(seen.value), seen.value);
 }
 
 TEST(RateWindow, SlidesAndDoesNotCountRefusals) {

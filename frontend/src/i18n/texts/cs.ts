@@ -268,6 +268,8 @@ export const cs: Texts = {
     'error.tunnel_listener_elsewhere':
       'Součást tunelu naslouchá na jiné adrese, než jaká jí byla zadána, a proto nelze její připojení ověřit.',
     'error.tunnel_not_connected': 'Zabezpečené připojení zatím není navázáno.',
+    'error.endpoint_unverified':
+      'Zabezpečené připojení je navázáno, ale zatím není ověřeno, že vede k tomuto počítači.',
 
     'error.custom_hostname_invalid': 'Zadejte platný název hostitele, např. ai.example.com.',
     'error.custom_hostname_reserved':

@@ -274,6 +274,8 @@ export const de = {
     'error.tunnel_listener_elsewhere':
       'Die Tunnel-Komponente lauscht auf einer anderen Adresse als der vorgegebenen, daher lässt sich ihre Verbindung nicht prüfen.',
     'error.tunnel_not_connected': 'Die sichere Verbindung steht noch nicht.',
+    'error.endpoint_unverified':
+      'Die sichere Verbindung steht, aber es ist noch nicht bestätigt, dass sie zu diesem Computer führt.',
 
     'error.custom_hostname_invalid':
       'Bitte einen gültigen Hostnamen angeben, z. B. ki.example.com.',

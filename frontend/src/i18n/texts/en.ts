@@ -272,6 +272,8 @@ export const en: Texts = {
     'error.tunnel_listener_elsewhere':
       'The tunnel component listens on another address than the one it was given, so its connection cannot be checked.',
     'error.tunnel_not_connected': 'The secure connection is not up yet.',
+    'error.endpoint_unverified':
+      'The secure connection is up, but it is not yet confirmed that it leads to this computer.',
 
     'error.custom_hostname_invalid': 'Please enter a valid hostname, e.g. ai.example.com.',
     'error.custom_hostname_reserved':

@@ -276,6 +276,8 @@ export const es: Texts = {
     'error.tunnel_listener_elsewhere':
       'El componente del túnel escucha en una dirección distinta de la indicada, por lo que no se puede comprobar su conexión.',
     'error.tunnel_not_connected': 'La conexión segura aún no se ha establecido.',
+    'error.endpoint_unverified':
+      'La conexión segura está establecida, pero aún no se ha comprobado que lleve a este equipo.',
 
     'error.custom_hostname_invalid': 'Introduce un nombre de host válido, p. ej., ia.example.com.',
     'error.custom_hostname_reserved':

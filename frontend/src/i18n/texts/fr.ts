@@ -282,6 +282,8 @@ export const fr: Texts = {
     'error.tunnel_listener_elsewhere':
       'Le composant du tunnel écoute sur une autre adresse que celle indiquée, sa connexion ne peut donc pas être vérifiée.',
     'error.tunnel_not_connected': 'La connexion sécurisée n’est pas encore établie.',
+    'error.endpoint_unverified':
+      'La connexion sécurisée est établie, mais il n’est pas encore vérifié qu’elle mène à cet ordinateur.',
 
     'error.custom_hostname_invalid':
       'Veuillez saisir un nom d’hôte valide, par exemple ia.example.com.',

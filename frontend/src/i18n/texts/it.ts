@@ -278,6 +278,8 @@ export const it: Texts = {
     'error.tunnel_listener_elsewhere':
       'Il componente del tunnel è in ascolto su un indirizzo diverso da quello indicato, quindi non è possibile verificarne la connessione.',
     'error.tunnel_not_connected': 'La connessione sicura non è ancora attiva.',
+    'error.endpoint_unverified':
+      'La connessione sicura è attiva, ma non è ancora verificato che porti a questo computer.',
 
     'error.custom_hostname_invalid': 'Inserisci un nome host valido, ad es. ia.example.com.',
     'error.custom_hostname_reserved':

@@ -277,6 +277,8 @@ export const nl: Texts = {
     'error.tunnel_listener_elsewhere':
       'Het tunnelonderdeel luistert op een ander adres dan het opgegeven adres, waardoor de verbinding niet kan worden gecontroleerd.',
     'error.tunnel_not_connected': 'De beveiligde verbinding is nog niet tot stand gekomen.',
+    'error.endpoint_unverified':
+      'De beveiligde verbinding staat, maar het is nog niet bevestigd dat ze naar deze computer leidt.',
 
     'error.custom_hostname_invalid': 'Voer een geldige hostnaam in, bijv. ai.example.com.',
     'error.custom_hostname_reserved':

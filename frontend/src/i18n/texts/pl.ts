@@ -271,6 +271,8 @@ export const pl: Texts = {
     'error.tunnel_listener_elsewhere':
       'Składnik tunelu nasłuchuje na innym adresie niż wskazany, więc nie można sprawdzić jego połączenia.',
     'error.tunnel_not_connected': 'Bezpieczne połączenie nie zostało jeszcze nawiązane.',
+    'error.endpoint_unverified':
+      'Bezpieczne połączenie jest nawiązane, ale nie potwierdzono jeszcze, że prowadzi do tego komputera.',
 
     'error.custom_hostname_invalid': 'Wpisz prawidłową nazwę hosta, np. ai.example.com.',
     'error.custom_hostname_reserved':

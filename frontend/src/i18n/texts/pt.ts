@@ -273,6 +273,8 @@ export const pt: Texts = {
     'error.tunnel_listener_elsewhere':
       'O componente do túnel está à escuta num endereço diferente do indicado, pelo que não é possível verificar a ligação.',
     'error.tunnel_not_connected': 'A ligação segura ainda não está estabelecida.',
+    'error.endpoint_unverified':
+      'A ligação segura está estabelecida, mas ainda não está confirmado que conduz a este computador.',
 
     'error.custom_hostname_invalid':
       'Introduza um nome de anfitrião válido, p. ex., ia.example.com.',

@@ -273,6 +273,8 @@ export const ru: Texts = {
     'error.tunnel_listener_elsewhere':
       'Компонент туннеля слушает не тот адрес, который ему указан, поэтому его подключение нельзя проверить.',
     'error.tunnel_not_connected': 'Защищённое подключение ещё не установлено.',
+    'error.endpoint_unverified':
+      'Защищённое подключение установлено, но ещё не подтверждено, что оно ведёт к этому компьютеру.',
 
     'error.custom_hostname_invalid': 'Введите правильное имя хоста, например ai.example.com.',
     'error.custom_hostname_reserved':

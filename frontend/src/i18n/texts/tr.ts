@@ -274,6 +274,8 @@ export const tr: Texts = {
     'error.tunnel_listener_elsewhere':
       'Tünel bileşeni kendisine verilen adresten farklı bir adreste dinliyor, bu yüzden bağlantısı denetlenemiyor.',
     'error.tunnel_not_connected': 'Güvenli bağlantı henüz kurulmadı.',
+    'error.endpoint_unverified':
+      'Güvenli bağlantı kuruldu, ancak bu bilgisayara ulaştığı henüz doğrulanmadı.',
 
     'error.custom_hostname_invalid': 'Lütfen geçerli bir ana makine adı girin, ör. ai.example.com.',
     'error.custom_hostname_reserved':
