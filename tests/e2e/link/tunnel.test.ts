@@ -94,6 +94,19 @@ test('a tunnel client that listens on another address is not taken for another p
   expect(about('tunnel_listener_not_ours')).toEqual([]);
 });
 
+test('a pairing whose tunnel client listens on another address answers as the status does', async (context) => {
+  skipOnWindows(context, 'Wine names no listener’s owner');
+  // The pairing waits the whole window, in which the connector finds where the client listens.
+  const bed = await startTestbed({ timings: { verify_window: 3000 } });
+  bed.tunnel.listenOn('0.0.0.0');
+
+  expect(await bed.pair()).toMatchObject({
+    confirmed: false,
+    last_error: 'tunnel_listener_elsewhere',
+  });
+  expect((await bed.status()).tunnel.last_error).toBe('tunnel_listener_elsewhere');
+});
+
 test('a tunnel client that was tampered with is never run', async () => {
   const original = programPath('tunnel-peer');
   const tunnelProgram = forThisTest(new Home()).path(path.basename(original));
