@@ -32,15 +32,20 @@ const [firstHandedPort = 0] = fs
   .split(/\s+/)
   .map(Number);
 
+/** Ollama's own port, which the connector refuses as ComfyUI's: a stand-in ComfyUI there fails. */
+const ollamaPort = 11434;
+
 /**
  * A port below those that the system hands out for port 0, or else 0. A port that it handed out
  * may go to another program in the moment that a peer is closed, and the peer could not come back.
  */
 function unhandedPort(): number {
   const lowest = 10_000;
-  return firstHandedPort > lowest
-    ? lowest + Math.floor(Math.random() * (firstHandedPort - lowest))
-    : 0;
+  if (firstHandedPort <= lowest) return 0;
+  for (;;) {
+    const port = lowest + Math.floor(Math.random() * (firstHandedPort - lowest));
+    if (port !== ollamaPort) return port;
+  }
 }
 
 export abstract class HttpPeer {
