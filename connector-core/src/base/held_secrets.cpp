@@ -137,32 +137,6 @@ void scan(std::string_view text, auto pieces, const RunIndex& index, auto found)
   }
 }
 
-/// A text as one reads it: its pieces joined, and for each byte the offset of the byte of the
-/// text that it stands for.
-struct Reading {
-  std::string text;
-  std::vector<std::size_t> origins;
-};
-
-enum class ControlsAs { Blanks, Nothing };
-
-Reading read_without_controls(std::string_view text, ControlCharReader pieces,
-                              ControlsAs controls) {
-  Reading reading;
-  while (const auto piece = pieces.next()) {
-    const auto first = static_cast<std::size_t>(piece->bytes.data() - text.data());
-    if (!piece->is_control) {
-      reading.text += piece->bytes;
-      for (std::size_t at = 0; at < piece->bytes.size(); ++at)
-        reading.origins.push_back(first + at);
-    } else if (controls == ControlsAs::Blanks) {
-      reading.text += ' ';
-      reading.origins.push_back(first);
-    }
-  }
-  return reading;
-}
-
 /// Calls `found` with each span of the text where a short secret stands whole, in any case, as a
 /// word of its own. Fewer letters and digits than a run cannot be told from ordinary text once
 /// anything stands between them.
@@ -186,7 +160,7 @@ void find_whole(std::string_view text, std::span<const SecretText> secrets, auto
   }
 }
 
-/// The spans of both readings, in order.
+/// The spans of every reading, in order.
 std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
                                    HeldSecretReach reach) {
   std::vector<TextSpan> spans;
@@ -204,8 +178,8 @@ std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
     }
   }
   if (whole_short_ones && has_control_chars(text)) {
-    for (const ControlsAs controls : {ControlsAs::Blanks, ControlsAs::Nothing}) {
-      const Reading reading =
+    for (const ControlCharsAs controls : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
+      const TextReading reading =
           read_without_controls(text, ControlCharReader(text, EscapeSequence::Whole), controls);
       find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
         add({reading.origins[span.first], reading.origins[span.last - 1] + 1});

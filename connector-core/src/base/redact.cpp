@@ -181,33 +181,6 @@ bool matches_a_test(std::string_view text) {
   });
 }
 
-/// A text as the patterns see it: each control character as a blank, or as nothing; and for each
-/// byte, the offset of the byte of the original text that it stands for, a blank standing for the
-/// first byte of its control character.
-struct View {
-  std::string text;
-  std::vector<std::size_t> origins;
-};
-
-enum class ControlCharsAs { Blanks, Nothing };
-
-View take_view(std::string_view text, ControlCharReader pieces, ControlCharsAs controls) {
-  View view;
-  view.text.reserve(text.size());
-  view.origins.reserve(text.size());
-  while (const auto piece = pieces.next()) {
-    const std::size_t offset = offset_in(text, piece->bytes);
-    if (!piece->is_control) {
-      view.text += piece->bytes;
-      for (std::size_t at = 0; at < piece->bytes.size(); ++at) view.origins.push_back(offset + at);
-    } else if (controls == ControlCharsAs::Blanks) {
-      view.text += ' ';
-      view.origins.push_back(offset);
-    }
-  }
-  return view;
-}
-
 /// Calls `look` with each view of the text that the patterns take, one at a time: with its
 /// escape sequences read as what is shown keeps them, as a terminal reads them, by their first
 /// characters alone, without their final characters, and as control sequences at their widest, as
@@ -228,7 +201,8 @@ void for_each_view(std::string_view text, auto look) {
       continue;
     }
     for (const ControlCharsAs controls : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
-      const View view = take_view(text, ControlCharReader(text, reading), controls);
+      const TextReading view =
+          read_without_controls(text, ControlCharReader(text, reading), controls);
       look(view.text, [&](std::size_t at) { return view.origins[at]; });
     }
     taken.push_back(reading);

@@ -304,6 +304,26 @@ std::vector<TextPiece> split_at_control_chars(std::string_view text,
   return pieces;
 }
 
+TextReading read_without_controls(std::string_view text, ControlCharReader pieces,
+                                  ControlCharsAs controls) {
+  TextReading reading;
+  reading.text.reserve(text.size());
+  reading.origins.reserve(text.size());
+  while (const auto piece = pieces.next()) {
+    const auto first = static_cast<std::size_t>(piece->bytes.data() - text.data());
+    if (!piece->is_control) {
+      reading.text += piece->bytes;
+      for (std::size_t at = 0; at < piece->bytes.size(); ++at) {
+        reading.origins.push_back(first + at);
+      }
+    } else if (controls == ControlCharsAs::Blanks) {
+      reading.text += ' ';
+      reading.origins.push_back(first);
+    }
+  }
+  return reading;
+}
+
 bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right) {
   ControlCharReader left_reader(text, left);
   ControlCharReader right_reader(text, right);

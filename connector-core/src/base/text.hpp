@@ -132,6 +132,17 @@ class OnePieceReader {
   std::optional<TextPiece> piece_;
 };
 
+/// A text read without its control characters: each as a blank, or as nothing; and for each byte,
+/// the offset of the byte of the text that it stands for, a blank standing for the first byte of
+/// its control character.
+struct TextReading {
+  std::string text;
+  std::vector<std::size_t> origins;
+};
+enum class ControlCharsAs { Blanks, Nothing };
+[[nodiscard]] TextReading read_without_controls(std::string_view text, ControlCharReader pieces,
+                                                ControlCharsAs controls);
+
 /// Cuts a text into its control characters and the runs of other text between them.
 [[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
                                                             EscapeSequence escape_sequence);
