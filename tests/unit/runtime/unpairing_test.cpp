@@ -1,3 +1,4 @@
+#include "base/held_secrets.hpp"
 #include "runtime_fixture.hpp"
 
 namespace brisal_connector_core {
@@ -74,6 +75,32 @@ TEST_F(Unpairing, AnOldSitesCleanUpSparesWhatThePairedSiteUses) {
   EXPECT_EQ(saved_config().tunnel, config.tunnel);
   EXPECT_EQ(runtime->gateway.tunnel_host, "pc.example.net");
   EXPECT_TRUE(gets_in(token));
+}
+
+TEST_F(Unpairing, TheTunnelTokenStaysHeldUntilTheServiceLetsItsRegistrationGo) {
+  const SecretText tunnel_token = new_connector_token();
+  config.sites[0].provisioning_mode = provisioning_mode_cloud;
+  config.tunnel = {"cloudflare", "id", "https://pc.example.net/", site.origin()};
+  ASSERT_TRUE(secrets->set(SecretKey::tunnel_token(), tunnel_token));
+  assemble();
+  const CleanupStatus registered{.wordpress_notified = true};
+
+  site.reply(200, "{}");
+  site.reply(503, R"({"error":{"code":"busy"}})");
+  EXPECT_EQ(loop.run(unpair(*runtime)), registered);
+  site.reply(503, R"({"error":{"code":"busy"}})");
+  EXPECT_THAT(loop.run(retry_cleanup(*runtime)), ElementsAre(registered));
+  EXPECT_THAT(secrets->entries(),
+              ElementsAre(Key("identity:ed25519"), Key("identity:x25519"), Key("tunnel:token")));
+  EXPECT_TRUE(shows_held_secret(tunnel_token));
+
+  // The service no longer knows the registration.
+  site.reply(404, R"({"error":{"code":"connector_unknown"}})");
+  EXPECT_THAT(loop.run(retry_cleanup(*runtime)), ElementsAre(all_done));
+  EXPECT_THAT(secrets->entries(), ElementsAre(Key("identity:ed25519"), Key("identity:x25519")));
+  EXPECT_FALSE(shows_held_secret(tunnel_token));
+  EXPECT_EQ(saved_config().tunnel, std::nullopt);
+  EXPECT_EQ(site.requests().size(), 4U);
 }
 
 TEST_F(Unpairing, PendingStepsAreRetriedUnasked) {
