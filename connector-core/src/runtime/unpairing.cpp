@@ -63,6 +63,7 @@ Task<bool> delete_registration(ConnectorRuntime& runtime) {
 /// go: the registration still works with it, and each refusal to delete it may echo it.
 Task<bool> remove_secrets(ConnectorRuntime& runtime, const SiteConfig& site, bool registered) {
   auto keys = SecretKey::site_entries(site.host_key);
+  keys.push_back(SecretKey::site_replaced_connector_token(site.host_key));
   if (!registered && !has_cloud_successor(*runtime.config)) {
     keys.push_back(SecretKey::tunnel_token());
   }

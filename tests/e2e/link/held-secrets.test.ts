@@ -187,6 +187,67 @@ test('a pairing aborted with a refused deletion holds the tunnel token, and dele
   await expectNothingKept(bed);
 });
 
+/** A heartbeat refusal that echoes the connector token that `tokenOf` gives, while `refusing`. */
+function refuseHeartbeats(bed: Testbed, tokenOf: () => string): { refusing: boolean } {
+  const state = { refusing: true };
+  const refuse: Responder = (response, request) => {
+    if (!state.refusing) return bed.site.ordinary(response, request);
+    const cut = cutEveryThree(tokenOf().toLowerCase());
+    const error = { code: `denied_${cut}`, message: `Token ${cut} abgelehnt` };
+    return sendJson(response, { error }, 403);
+  };
+  bed.site.script(siteRoutes.heartbeat, ...Array<Responder>(20).fill(refuse));
+  return state;
+}
+
+test('the connector token that a rotation replaced stays held across a restart until the site commits', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, home, site } = bed;
+  const replaced = site.link!.secrets.connector_token;
+  const refusals = () => home.logLines('heartbeat failed', 'denied_').length;
+  let heartbeats = { refusing: true };
+  site.script(siteRoutes.rotate, async (response, request) => {
+    heartbeats = refuseHeartbeats(bed, () => replaced);
+    await site.ordinary(response, request);
+  });
+
+  site.wantsRotation = true;
+  await connector.command('check_connection');
+  await waitFor(refusals);
+  await connector.restart();
+  const before = refusals();
+  await connector.command('check_connection');
+  await waitFor(() => refusals() > before);
+  expectNoRunOf(replaced, await shown(bed));
+  expect(Object.values(home.secrets)).toContain(replaced);
+
+  heartbeats.refusing = false;
+  await connector.command('check_connection');
+  await waitFor(() => !site.wantsRotation && !Object.values(home.secrets).includes(replaced));
+  await expectChatWorks(bed, bed.gateway);
+});
+
+test('a connector token that a rotation could not store stays held while the site keeps it', async () => {
+  const bed = await startPairedTestbed();
+  const { connector, home, site } = bed;
+  let repair = () => {};
+  site.script(siteRoutes.rotate, async (response, request) => {
+    repair = home.obstruct('secrets.json');
+    refuseHeartbeats(bed, () => site.link!.pending!.connector_token);
+    await site.ordinary(response, request);
+  });
+
+  site.wantsRotation = true;
+  await connector.command('check_connection');
+  await waitFor(() => home.logLines('secret store failed during rotation').length);
+  repair();
+  const unstored = site.link!.pending!.connector_token;
+  await connector.command('check_connection');
+  await waitFor(() => home.logLines('heartbeat failed', 'denied_').length);
+  expectNoRunOf(unstored, await shown(bed));
+  expect(Object.values(home.secrets)).not.toContain(unstored);
+});
+
 /** Tickets that a stand-in may hand over, beside what the site calls itself and its zone. */
 const shortTickets = [
   { ticket: 't' },
