@@ -2,7 +2,7 @@
 // accepts it any more. Each peer here echoes a secret back, cut by zero-width spaces.
 import fs from 'node:fs';
 import { expect, test } from 'vitest';
-import { sendError, sendJson, type Responder } from '../../peers/http.ts';
+import { sendError, sendJson, type HttpPeer, type Responder } from '../../peers/http.ts';
 import { provisionPath } from '../../peers/provisioning.ts';
 import { siteRoutes } from '../../peers/site.ts';
 import {
@@ -29,20 +29,30 @@ async function shown(bed: Testbed): Promise<Record<string, string>> {
   };
 }
 
-/** Refuses each deletion of the connector's registration while `refusing` holds, with the
- * registration's token in the refusal, lower-cased and cut by zero-width spaces. */
-function refuseDeletions({ home, provisioning }: Testbed) {
-  const refuse: Responder = (response, request) => {
-    if (!deletions.refusing || request.method !== 'DELETE') {
-      return provisioning.ordinary(response, request);
-    }
+/** Answers every request for `path` with `refusal` while `refusing` holds, then as ever. */
+function refuseWhile(peer: HttpPeer, path: string, refusal: Responder): { refusing: boolean } {
+  const state = { refusing: true };
+  const answer: Responder = (response, request) => {
+    if (!state.refusing) return peer.ordinary(response, request);
+    peer.script(path, answer);
+    return refusal(response, request);
+  };
+  peer.script(path, answer);
+  return state;
+}
+
+/** Refuses each deletion of the connector's registration with the registration's token in the
+ * refusal, lower-cased and cut by zero-width spaces, after `first` on the first one. */
+function refuseDeletions({ home, provisioning }: Testbed, first = () => {}) {
+  const path = `/v1/connectors/${home.config.connector_id}`;
+  let before = first;
+  return refuseWhile(provisioning, path, (response, request) => {
+    if (request.method !== 'DELETE') return provisioning.ordinary(response, request);
+    before();
+    before = () => {};
     const { token } = provisioning.registrations.get(home.config.connector_id)!;
     return sendError(response, 503, `Fehler ${cutEveryThree(token.toLowerCase())}`);
-  };
-  const deletions = { refusing: true, refuse };
-  const path = `/v1/connectors/${home.config.connector_id}`;
-  provisioning.script(path, ...Array<Responder>(20).fill(refuse));
-  return deletions;
+  });
 }
 
 const keptSecrets = {
@@ -166,11 +176,7 @@ test('a pairing aborted with a refused deletion holds the tunnel token, and dele
     repair = home.obstruct('secrets.json');
     provisioning.ordinary(response, request);
   });
-  provisioning.script(`/v1/connectors/${home.config.connector_id}`, (response, request) => {
-    repair();
-    deletions.refuse(response, request);
-  });
-  const deletions = refuseDeletions(bed);
+  const deletions = refuseDeletions(bed, () => repair());
 
   expect(await refusal(bed.pair())).toMatchObject({ code: 'secret_store' });
   const { token } = provisioning.registrations.get(home.config.connector_id)!;
@@ -187,17 +193,13 @@ test('a pairing aborted with a refused deletion holds the tunnel token, and dele
   await expectNothingKept(bed);
 });
 
-/** A heartbeat refusal that echoes the connector token that `tokenOf` gives, while `refusing`. */
-function refuseHeartbeats(bed: Testbed, tokenOf: () => string): { refusing: boolean } {
-  const state = { refusing: true };
-  const refuse: Responder = (response, request) => {
-    if (!state.refusing) return bed.site.ordinary(response, request);
+/** Refuses each heartbeat with the connector token that `tokenOf` gives in the refusal. */
+function refuseHeartbeats({ site }: Testbed, tokenOf: () => string): { refusing: boolean } {
+  return refuseWhile(site, siteRoutes.heartbeat, (response) => {
     const cut = cutEveryThree(tokenOf().toLowerCase());
     const error = { code: `denied_${cut}`, message: `Token ${cut} abgelehnt` };
-    return sendJson(response, { error }, 403);
-  };
-  bed.site.script(siteRoutes.heartbeat, ...Array<Responder>(20).fill(refuse));
-  return state;
+    sendJson(response, { error }, 403);
+  });
 }
 
 test('the connector token that a rotation replaced stays held across a restart until the site commits', async () => {
