@@ -80,6 +80,19 @@ TEST_F(Unpairing, AnOldSitesCleanUpSparesWhatThePairedSiteUses) {
   EXPECT_TRUE(gets_in(token));
 }
 
+TEST_F(Unpairing, AnOldRegistrationsTunnelTokenGoesBesideAPairingWithoutTheCloudsTunnel) {
+  ASSERT_TRUE(secrets->set(SecretKey::tunnel_token(), new_connector_token()));
+  add_site("old.example.com", SiteState::Revoked);
+  config.sites[1].cleanup = {.secrets = true};
+  assemble();
+
+  EXPECT_THAT(loop.run(retry_cleanup(*runtime)), ElementsAre(all_done));
+  EXPECT_THAT(secrets->entries(), ElementsAre(Key("identity:ed25519"), Key("identity:x25519"),
+                                              Key("site:example.com:connector_token"),
+                                              Key("site:example.com:gateway_auth")));
+  EXPECT_TRUE(gets_in(token));
+}
+
 TEST_F(Unpairing, TheTunnelTokenStaysHeldUntilTheServiceLetsItsRegistrationGo) {
   const SecretText tunnel_token = new_connector_token();
   config.sites[0].provisioning_mode = provisioning_mode_cloud;
