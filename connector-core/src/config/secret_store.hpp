@@ -30,6 +30,12 @@ class SecretKey {
   static SecretKey site_gateway_auth(const std::string& host_key) {
     return SecretKey("site:" + host_key + ":gateway_auth", Content::Record);
   }
+  /// The connector token that a rotation replaced, which the site accepts until it commits the
+  /// new one.
+  static SecretKey site_replaced_connector_token(const std::string& host_key) {
+    return SecretKey("site:" + host_key + ":replaced_connector_token");
+  }
+  /// The two that a pairing stores.
   static std::vector<SecretKey> site_entries(const std::string& host_key) {
     return {site_connector_token(host_key), site_gateway_auth(host_key)};
   }

@@ -43,6 +43,9 @@ class Pairing {
   ClaimedSite claimed_;
   GatewayAuthRecord record_;
   SecretText gateway_token_;
+  /// What the provisioning service granted, kept for an abort to clean up after.
+  std::optional<TunnelConfig> granted_tunnel_;
+  std::optional<SecretText> tunnel_token_;
 };
 
 Task<PairingResult<PairingOutcome>> Pairing::run() {
@@ -145,11 +148,11 @@ Task<PairingResult<>> Pairing::provision(const ProvisioningOrder& order) {
     co_return fail(PairingFailure::ProvisioningFailed);
   }
 
-  const auto save_tunnel = [&](Config& config) {
-    config.tunnel = TunnelConfig{granted->tunnel.provider, granted->tunnel.tunnel_id,
+  granted_tunnel_ = TunnelConfig{granted->tunnel.provider, granted->tunnel.tunnel_id,
                                  granted->endpoint.text(), order.service_url.text()};
-  };
-  if (!co_await store_secrets(secrets_, {{SecretKey::tunnel_token(), granted->tunnel.token}})) {
+  tunnel_token_ = granted->tunnel.token;
+  const auto save_tunnel = [&](Config& config) { config.tunnel = granted_tunnel_; };
+  if (!co_await store_secrets(secrets_, {{SecretKey::tunnel_token(), *tunnel_token_}})) {
     co_return fail(PairingFailure::SecretStore);
   }
   if (const auto saved = co_await runtime_.config.change(save_tunnel); !saved) {
@@ -192,12 +195,20 @@ Task<> Pairing::withdraw_claim() {
 }
 
 Task<> Pairing::abort_saved_pairing(const ProvisioningOrder& order) {
-  // The service may have made the registration even though its answer was lost.
+  // The service may have made the registration even though its answer was lost. The clean-up
+  // deletes it at the service that was asked, and until then keeps the token that it may echo.
+  if (tunnel_token_) {
+    // One write: even one that fails leaves the token held, until the clean-up removes it.
+    std::ignore =
+        co_await offload([&] { return secrets_.set(SecretKey::tunnel_token(), *tunnel_token_); });
+  }
+  const TunnelConfig registration = granted_tunnel_.value_or(TunnelConfig{
+      .provider = std::string(provisioning_mode_cloud), .service_url = order.service_url.text()});
   std::ignore =
-      co_await runtime_.endpoint.provisioning_client(order.service_url).delete_connector();
-  std::ignore = co_await delete_secrets(secrets_, {SecretKey::tunnel_token()});
+      co_await runtime_.config.change([&](Config& config) { config.tunnel = registration; });
   const std::string& host_key = claimed_.site.host_key;
-  co_await record_site_unpaired(runtime_, host_key, {.wordpress_unpair = true, .secrets = true});
+  co_await record_site_unpaired(
+      runtime_, host_key, {.wordpress_unpair = true, .provisioning_delete = true, .secrets = true});
   std::ignore = co_await run_pending_cleanup(runtime_, host_key);
 }
 

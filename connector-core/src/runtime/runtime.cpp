@@ -63,6 +63,7 @@ std::vector<SecretKey> secret_entries(const Config& config) {
                       SecretKey::tunnel_token(), SecretKey::custom_tunnel_token()};
   for (const SiteConfig& site : config.sites) {
     std::ranges::move(SecretKey::site_entries(site.host_key), std::back_inserter(entries));
+    entries.push_back(SecretKey::site_replaced_connector_token(site.host_key));
   }
   return entries;
 }

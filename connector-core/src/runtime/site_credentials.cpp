@@ -73,9 +73,14 @@ Task<SiteResult<SiteAccess>> SiteCredentials::load_access(SiteConfig site) const
 }
 
 Task<SecretResult<>> SiteCredentials::store(std::string host_key, GatewayAuthRecord record,
-                                            std::optional<SecretText> connector_token) {
+                                            std::optional<SecretText> connector_token,
+                                            std::optional<SecretText> replaced_token) {
   std::vector<SecretItem> items{
       {SecretKey::site_gateway_auth(host_key), encode_secret_json(record)}};
+  if (replaced_token) {
+    items.push_back(
+        {SecretKey::site_replaced_connector_token(host_key), std::move(*replaced_token)});
+  }
   if (connector_token) {
     items.push_back({SecretKey::site_connector_token(host_key), std::move(*connector_token)});
   }

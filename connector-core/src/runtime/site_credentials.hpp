@@ -45,9 +45,12 @@ class SiteCredentials {
   Task<SiteResult<SiteAccess>> load_access(SiteConfig site) const;
 
   /// The record is written first: should the program end between the two, the site can still be
-  /// called with the old connector token, and the record still knows the old gateway token.
+  /// called with the old connector token, and the record still knows the old gateway token. The
+  /// token that a rotation replaces is kept before the new one is written, for the next start to
+  /// hold it while the site still accepts it.
   Task<SecretResult<>> store(std::string host_key, GatewayAuthRecord record,
-                             std::optional<SecretText> connector_token = {});
+                             std::optional<SecretText> connector_token = {},
+                             std::optional<SecretText> replaced_token = {});
 
  private:
   [[nodiscard]] bool is_paired(const SiteConfig& site) const;

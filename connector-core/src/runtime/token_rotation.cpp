@@ -1,10 +1,11 @@
 #include "runtime/token_rotation.hpp"
 
-#include <array>
+#include <vector>
 
 #include "base/held_secrets.hpp"
 #include "base/log.hpp"
 #include "runtime/runtime.hpp"
+#include "runtime/secrets.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -27,8 +28,8 @@ Task<SiteResult<bool>> TokenRotation::follow(SiteConfig site, const HeartbeatRes
   const bool in_step = reply.gateway_token_sha256 == record->current;
   if (in_step && record->previous_until == open_grace) {
     if (const auto closed = co_await close_grace(site, *record); !closed) co_return fail(closed);
-    // This heartbeat bore the new connector token, so the site has let go of those before it.
-    replaced_tokens_.clear();
+    // This heartbeat bore the new connector token, so the site has let go of the one before it.
+    co_await forget_replaced_token(site);
   }
   if ((in_step && !reply.rotate) || now() < next_attempt_) co_return false;
 
@@ -41,7 +42,7 @@ Task<SiteResult<bool>> TokenRotation::follow(SiteConfig site, const HeartbeatRes
 
 Task<SiteResult<>> TokenRotation::close_grace(const SiteConfig& site, GatewayAuthRecord& record) {
   set_grace(record, runtime_.options.clock->now_unix() + closing_grace_secs);
-  co_return co_await install(site, record, std::nullopt);
+  co_return co_await install(site, record);
 }
 
 Task<SiteResult<>> TokenRotation::rotate(const SiteConfig& site, GatewayAuthRecord record,
@@ -51,10 +52,14 @@ Task<SiteResult<>> TokenRotation::rotate(const SiteConfig& site, GatewayAuthReco
   const SecretText gateway_token = new_gateway_token();
   const SecretText e2e_key = encode_e2e_key(random_bytes<KeyBytes>());
   // Held from the moment they are made or come in, since an answer of the site may stir them in.
-  const std::array held{HeldSecret(gateway_token), HeldSecret(e2e_key)};
+  std::vector<HeldSecret> held;
+  held.emplace_back(gateway_token);
+  held.emplace_back(e2e_key);
   auto connector_token = co_await request_rotation(*access, gateway_token, e2e_key);
   if (!connector_token) co_return fail(connector_token);
-  const HeldSecret held_connector_token(*connector_token);
+  held.emplace_back(*connector_token);
+  // The site keeps one set pending, and this one has taken the place of any before it.
+  unstored_secrets_.clear();
 
   // A site that never committed the last rotation still lives on the set before it.
   if (record.previous != digest_in_use) {
@@ -64,20 +69,35 @@ Task<SiteResult<>> TokenRotation::rotate(const SiteConfig& site, GatewayAuthReco
   record.current = sha256_hex(gateway_token);
   if (record.e2e) record.e2e->psk = e2e_key;
   set_grace(record, open_grace);
-  replaced_tokens_.emplace_back(access->connector_token);
-  auto installed = co_await install(site, std::move(record), std::move(*connector_token));
-  if (installed) runtime_.gateway.auth.hold_token(gateway_token);
+  // The site accepts the old connector token until it commits the new one.
+  auto installed = co_await install(site, std::move(record), std::move(*connector_token),
+                                    access->connector_token);
+  if (installed) {
+    runtime_.gateway.auth.hold_token(gateway_token);
+  } else {
+    unstored_secrets_ = std::move(held);
+  }
   co_return installed;
 }
 
 Task<SiteResult<>> TokenRotation::install(const SiteConfig& site, GatewayAuthRecord record,
-                                          std::optional<SecretText> connector_token) {
+                                          std::optional<SecretText> connector_token,
+                                          std::optional<SecretText> replaced_token) {
   SiteCredentials& credentials = runtime_.credentials;
-  if (!co_await credentials.store(site.host_key, std::move(record), std::move(connector_token))) {
+  if (!co_await credentials.store(site.host_key, std::move(record), std::move(connector_token),
+                                  std::move(replaced_token))) {
     log_error("rotation", "secret store failed during rotation");
     co_return fail(SiteFailure::SecretStore);
   }
   co_return co_await credentials.reload_gateway_auth();
+}
+
+Task<> TokenRotation::forget_replaced_token(const SiteConfig& site) {
+  const SecretKey key = SecretKey::site_replaced_connector_token(site.host_key);
+  // One left behind is only held longer than needed, until the next rotation or the clean-up.
+  if (!co_await delete_secrets(*runtime_.options.secrets, {key})) {
+    log_warn("rotation", "replaced token not removed");
+  }
 }
 
 }  // namespace brisal_connector_core

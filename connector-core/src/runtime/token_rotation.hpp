@@ -33,13 +33,15 @@ class TokenRotation {
   Task<SiteResult<>> rotate(const SiteConfig& site, GatewayAuthRecord record,
                             std::string_view digest_in_use);
   Task<SiteResult<>> install(const SiteConfig& site, GatewayAuthRecord record,
-                             std::optional<SecretText> connector_token);
+                             std::optional<SecretText> connector_token = {},
+                             std::optional<SecretText> replaced_token = {});
+  Task<> forget_replaced_token(const SiteConfig& site);
 
   ConnectorRuntime& runtime_;
   Instant next_attempt_;
-  /// The connector tokens that a rotation replaced, which the site accepts until a request bears
-  /// the new one.
-  std::vector<HeldSecret> replaced_tokens_;
+  /// The new secrets of a rotation that could not be installed, which the site keeps pending until
+  /// another rotation replaces them.
+  std::vector<HeldSecret> unstored_secrets_;
 };
 
 }  // namespace brisal_connector_core

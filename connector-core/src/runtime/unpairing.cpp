@@ -19,6 +19,13 @@ CleanupStatus status_of(const PendingCleanup& pending) {
 
 bool has_cloud_tunnel(const Config& config) { return config.tunnel && !config.tunnel->is_custom(); }
 
+/// A pairing since, whose registration at the service has taken the place of the one before, and
+/// whose tunnel token is the one in the store.
+bool has_cloud_successor(const Config& config) {
+  const SiteConfig* successor = config.paired_site();
+  return successor && successor->provisioning_mode == provisioning_mode_cloud;
+}
+
 bool step_failed(std::string_view step, std::string_view reason) {
   log_warn("cleanup", "clean-up step failed", {{"step", step}, {"reason", reason}});
   return false;
@@ -42,8 +49,7 @@ Task<bool> notify_wordpress(ConnectorRuntime& runtime, const SiteConfig& site) {
 Task<bool> delete_registration(ConnectorRuntime& runtime) {
   const Config& config = *runtime.config;
   // The service keeps one registration for each connector, which a new pairing has taken over.
-  const SiteConfig* successor = config.paired_site();
-  if (successor && successor->provisioning_mode == provisioning_mode_cloud) co_return true;
+  if (has_cloud_successor(config)) co_return true;
 
   // NOLINTNEXTLINE(bugprone-unchecked-optional-access): a cloud tunnel is a tunnel.
   const auto service = Url::parse(has_cloud_tunnel(config) ? config.tunnel->service_url
@@ -53,11 +59,16 @@ Task<bool> delete_registration(ConnectorRuntime& runtime) {
   co_return deleted || step_failed("provisioning_delete", deleted.error());
 }
 
-Task<bool> remove_secrets(ConnectorRuntime& runtime, const SiteConfig& site) {
+/// Over once the tunnel token has gone too, which waits for the service to let its registration
+/// go: the registration still works with it, and each refusal to delete it may echo it.
+Task<bool> remove_secrets(ConnectorRuntime& runtime, const SiteConfig& site, bool registered) {
   auto keys = SecretKey::site_entries(site.host_key);
-  if (!runtime.config->paired_site()) keys.push_back(SecretKey::tunnel_token());
+  keys.push_back(SecretKey::site_replaced_connector_token(site.host_key));
+  if (!registered && !has_cloud_successor(*runtime.config)) {
+    keys.push_back(SecretKey::tunnel_token());
+  }
   const auto removed = co_await delete_secrets(*runtime.options.secrets, std::move(keys));
-  co_return removed || step_failed("secrets", "secret_store");
+  co_return (removed || step_failed("secrets", "secret_store")) && !registered;
 }
 
 Task<PendingCleanup> run_steps(ConnectorRuntime& runtime, const SiteConfig& site) {
@@ -65,8 +76,9 @@ Task<PendingCleanup> run_steps(ConnectorRuntime& runtime, const SiteConfig& site
   if (left.wordpress_unpair) left.wordpress_unpair = !co_await notify_wordpress(runtime, site);
   if (left.provisioning_delete) left.provisioning_delete = !co_await delete_registration(runtime);
   // The site cannot be told without the connector token.
-  if (left.secrets && !left.wordpress_unpair)
-    left.secrets = !co_await remove_secrets(runtime, site);
+  if (left.secrets && !left.wordpress_unpair) {
+    left.secrets = !co_await remove_secrets(runtime, site, left.provisioning_delete);
+  }
   co_return left;
 }
 
