@@ -168,6 +168,21 @@ TEST_F(Authentication, TheEndpointCheckIsNoMissAndPassesTheLockOutOnce) {
   EXPECT_EQ(mask_held_secrets(seen.value), seen.value);
 }
 
+TEST_F(Authentication, KnowsTheSiteAndTheEndpointCheckFromStrangersInALockOutToo) {
+  const auto known = [&](const HttpHeader& field) {
+    return auth.authenticate({{field.name, field.value}}).known;
+  };
+  const EndpointCheckPass pass = auth.open_endpoint_check();
+  fail_unlocked(20);
+  EXPECT_TRUE(known({"Authorization", "Bearer " + token}));
+  EXPECT_TRUE(known(pass.field()));
+  const std::string other = "bac_gt_" + std::string(43, 'b');
+  for (const HttpHeader& stranger : {pass.field(), HttpHeader{"Authorization", "Bearer " + other},
+                                     HttpHeader{"Authorization", ""}}) {
+    EXPECT_FALSE(known(stranger)) << stranger.value.view();
+  }
+}
+
 TEST(RateWindow, SlidesAndDoesNotCountRefusals) {
   RateLimiter window(2, 60s);
   const Instant start = now();
