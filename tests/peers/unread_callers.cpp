@@ -8,9 +8,11 @@
 // times, as far as the server takes it. Once all are open it prints {"opened":COUNT,"closed":N},
 // where N counts those that the server has closed, and holds the others until its input ends.
 //
-// With `busy`, the crowd is never idle and never gives up its place: each connection reads every
-// reply as it comes, with the system's usual buffers, sends its requests again as soon as the
-// server has taken them all, and is opened anew, at the same pace, once the server has closed it.
+// With `busy`, the crowd is never idle once all are open, and never gives up its place: each
+// connection reads every reply as it comes, with the system's usual buffers, sends its requests
+// again as soon as the server has taken them all, and is opened anew, at the same pace, once the
+// server has closed it. Their first requests wait until all are open, so that the server does not
+// have to serve those open before while it still accepts the others.
 // Plain sockets and poll, since Node cannot set these options.
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -83,7 +85,6 @@ class Crowd {
   explicit Crowd(const Arguments& arguments) : arguments_(arguments) {}
 
   int run() {
-    bool reported = false;
     for (Clock::time_point next_call = Clock::now();;) {
       const bool calling = opened_ < arguments_.count || !closed_calls_.empty();
       if (!calling) {
@@ -92,7 +93,7 @@ class Crowd {
         open_next();
         next_call += arguments_.gap;
       }
-      if (opened_ == arguments_.count && !std::exchange(reported, true)) {
+      if (opened_ == arguments_.count && !std::exchange(all_open_, true)) {
         std::printf("{\"opened\":%zu,\"closed\":%zu}\n", opened_, closed_);
         std::fflush(stdout);
       }
@@ -125,7 +126,8 @@ class Crowd {
   bool serve_for(std::chrono::milliseconds wait) {
     std::vector<pollfd> watched{{.fd = STDIN_FILENO, .events = POLLIN}};
     for (const Call& call : calls_) {
-      const bool sending = call.sent < arguments_.requests.size();
+      const bool sending =
+          call.sent < arguments_.requests.size() && (all_open_ || !arguments_.busy);
       const int events = POLLRDHUP | (sending ? POLLOUT : 0) | (arguments_.busy ? POLLIN : 0);
       watched.push_back({.fd = call.socket, .events = static_cast<short>(events)});
     }
@@ -167,6 +169,7 @@ class Crowd {
   std::vector<std::size_t> closed_calls_;
   std::size_t opened_ = 0;
   std::size_t closed_ = 0;
+  bool all_open_ = false;
 };
 
 }  // namespace

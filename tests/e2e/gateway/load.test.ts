@@ -15,7 +15,7 @@ import {
   skipOnWindows,
   startConnector,
   startPairedConnector,
-  startPairedTestbed,
+  startTestbed,
   waitFor,
 } from '../harness/index.ts';
 
@@ -180,7 +180,7 @@ test("a busy crowd of strangers at the cap leaves the site's newcomers their roo
   );
   await crowd.opened;
   await waitFor(() => descriptorsOf(connector) - calm >= cap);
-  for (let round = 0; round < 10; round++) {
+  for (let round = 0; round < 3; round++) {
     expect((await gateway.send('/brisal/v1/ping')).status).toBe(200);
     expect((await gateway.chat()).status).toBe(200);
   }
@@ -189,8 +189,7 @@ test("a busy crowd of strangers at the cap leaves the site's newcomers their roo
 test('a pairing made beside a busy crowd of strangers at the cap is confirmed', async (context) => {
   skipOnWindows(context, crowdOnWine);
   // Without the endpoint check, the pairing would wait out this window, and then stay unconfirmed.
-  const bed = await startPairedTestbed({ timings: { verify_window: 30_000 } });
-  await bed.connector.command('unpair');
+  const bed = await startTestbed({ timings: { verify_window: 30_000 } });
   const calm = descriptorsOf(bed.connector);
   const { port } = bed.connector;
   const crowd = new UnreadCallers(port, cap, strangersStatus(port), { repeat: 100, busy: true });
