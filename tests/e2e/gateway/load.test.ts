@@ -163,7 +163,7 @@ test('callers who never read their replies are held to the cap, and the site is 
   await waitFor(() => descriptorsOf(connector) - calm < 20);
 });
 
-/** The crowd's peer is a Linux program; a Wine server would also hold every socket itself. */
+/** Why the tests of a crowd do not run under Wine. */
 const crowdOnWine =
   'the crowd is a Linux program, and under Wine one server holds the sockets of all tests';
 
@@ -188,7 +188,7 @@ test("a busy crowd of strangers at the cap leaves the site's newcomers their roo
 
 test('a pairing made beside a busy crowd of strangers at the cap is confirmed', async (context) => {
   skipOnWindows(context, crowdOnWine);
-  // Without the endpoint check, the pairing would wait out this window, and then stay unconfirmed.
+  // An endpoint check that cannot get in waits out this window, and leaves the pairing unconfirmed.
   const bed = await startTestbed({ timings: { verify_window: 30_000 } });
   const calm = descriptorsOf(bed.connector);
   const { port } = bed.connector;
