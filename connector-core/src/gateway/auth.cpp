@@ -61,20 +61,22 @@ void Authenticator::hold_token(std::string_view token) {
   held_tokens_.try_emplace(sha256_hex(token), token);
 }
 
-GatewayResult<AuthContext> Authenticator::authenticate_request(const HttpHeaders& headers) {
+Authentication Authenticator::authenticate(const HttpHeaders& headers) {
   const auto now_unix = clock_.now_unix();
   const auto token = bearer_token(headers);
   const std::string digest = token ? sha256_hex(*token) : "";
   const AuthEntry* entry = token ? find_entry(digest, now_unix) : nullptr;
   if (!entry) {
-    return fail(take_endpoint_check(headers) ? GatewayErrorCode::Unauthorized : refuse());
+    if (take_endpoint_check(headers)) return {fail(GatewayErrorCode::Unauthorized), true};
+    return {fail(refuse())};
   }
   // A token that the site presents is held from then on, also one made before this start.
   // NOLINTNEXTLINE(bugprone-unchecked-optional-access): only a token finds an entry.
   held_tokens_.try_emplace(digest, *token);
-  return AuthContext{.e2e_keys = e2e_keys_for_site(*entry, now_unix),
-                     .site_id = entry->site_id,
-                     .e2e_required = entry->e2e.has_value()};
+  return {AuthContext{.e2e_keys = e2e_keys_for_site(*entry, now_unix),
+                      .site_id = entry->site_id,
+                      .e2e_required = entry->e2e.has_value()},
+          true};
 }
 
 const AuthEntry* Authenticator::find_entry(std::string_view digest, std::int64_t now_unix) const {

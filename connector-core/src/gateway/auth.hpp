@@ -25,6 +25,14 @@ struct AuthContext {
   bool e2e_required = false;
 };
 
+/// What the bearer token of a request, or the proof of an endpoint check, tells of it.
+struct Authentication {
+  GatewayResult<AuthContext> context;
+  /// The site's, by an accepted token, or the connector's own endpoint check, by its proof, which
+  /// is refused as a stranger is.
+  bool known = false;
+};
+
 class Authenticator;
 
 /// What the connector's own endpoint check bears: a fresh random secret that only this process
@@ -63,7 +71,11 @@ class Authenticator {
   /// Every key that the entries hold, for the replay cache to tell their request ids apart.
   [[nodiscard]] const std::vector<SealingKey>& sealing_keys() const { return sealing_keys_; }
 
-  [[nodiscard]] GatewayResult<AuthContext> authenticate_request(const HttpHeaders& headers);
+  [[nodiscard]] Authentication authenticate(const HttpHeaders& headers);
+  /// The same, where only the site's context counts.
+  [[nodiscard]] GatewayResult<AuthContext> authenticate_request(const HttpHeaders& headers) {
+    return authenticate(headers).context;
+  }
   /// Counts towards the lock-out, and prolongs one that is running.
   void record_auth_failure();
 

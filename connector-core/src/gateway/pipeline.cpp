@@ -57,15 +57,19 @@ bool is_allowed_host(const GatewayState& state, const RequestHead& head) {
 
 /// Judges the head alone, so that no stranger can make the gateway read a body. Whoever passes
 /// holds a token that the gateway accepts.
-GatewayResult<AuthContext> pass_gates(GatewayState& state, const RequestHead& head,
+GatewayResult<AuthContext> pass_gates(GatewayState& state, IncomingRequest& request,
                                       const Route* route) {
+  const RequestHead& head = request.head();
   const HttpHeaders& headers = head.headers;
   if (!is_allowed_host(state, head)) return fail(HostNotAllowed);
   if (headers.find("origin")) return fail(OriginNotAllowed);
   if (!route || (route->serves == Serves::Images && !state.image_store.is_filled())) {
     return fail(EndpointNotAllowed);
   }
-  return state.auth.authenticate_request(headers);
+  auto [context, known] = state.auth.authenticate(headers);
+  // From now on no crowd of strangers can have the connection closed to make room for theirs.
+  if (known) request.mark_caller_known();
+  return std::move(context);
 }
 
 Task<RouteResult> dispatch(const Route& route, SiteRequest request) {
@@ -79,7 +83,7 @@ Task<HttpReply> handle_gateway_request(GatewayState& state, IncomingRequest& req
   const Route* route = match_route(head);
 
   HttpReply reply;
-  auto auth = pass_gates(state, head, route);
+  auto auth = pass_gates(state, request, route);
   if (!auth) {
     reply = gateway_error_reply(auth.error(), head.path);
     state.request_log.record_turned_away(route ? route->log_name : "not_allowed", reply.status,

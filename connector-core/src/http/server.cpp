@@ -30,33 +30,24 @@ constexpr Duration drain_time = 2s;
 /// How long a shutdown waits for the requests that it had to cancel.
 constexpr Duration unwind_time = 1s;
 
-/// What a connection waits for from its caller. A shutdown lets a reply be taken in its grace.
-enum class Awaits { Request, TakingOfReply };
-
-/// A connection's place in the queue of those that wait on their caller. Only these may be closed
-/// to make room, the one that has waited longest first.
+/// A connection, in the list of those open, the oldest first. Any whose caller the handler does
+/// not know may be closed to make room, whatever it is doing; the others never are.
 struct Connection : detail::SelfUnlinking {
   explicit Connection(CancelScope& parent) : scope(&parent) {}
 
   CancelScope scope;
-  Awaits awaits = Awaits::Request;
+  bool caller_known = false;
+  /// Waiting for the caller's next request, which a shutdown does not wait for.
+  bool between_requests = true;
   /// Its caller may have left replies unread, before or in the one that is being sent.
   bool closed_to_make_room = false;
 };
 
-using WaitingConnections = detail::LinkedList<Connection>;
-
-void queue_up(WaitingConnections& queue, Connection& connection, Awaits awaits) {
-  connection.awaits = awaits;
-  queue.push_back(connection);
-}
-
 /// One request on a connection, from its first byte to the last byte of its reply.
 class Exchange final : IncomingRequest, ReplyStream {
  public:
-  Exchange(Caller& caller, Connection& connection, WaitingConnections& waiting,
-           const HttpServerLimits& limits)
-      : caller_(caller), connection_(connection), waiting_(waiting), limits_(limits) {}
+  Exchange(Caller& caller, Connection& connection, const HttpServerLimits& limits)
+      : caller_(caller), connection_(connection), limits_(limits) {}
 
   Task<Result<void, ParseError>> read_head() {
     while (!parser_.has_head()) {
@@ -97,10 +88,12 @@ class Exchange final : IncomingRequest, ReplyStream {
  private:
   const RequestHead& head() const override { return parser_.head(); }
 
+  void mark_caller_known() override { connection_.caller_known = true; }
+
   Task<Result<SecretText, BodyError>> read_body(std::size_t max_bytes) override {
     if (parser_.declared_length() > max_bytes) co_return fail(BodyError::TooLarge);
     if (equals_ignoring_ascii_case(head().headers.find("Expect").value_or(""), "100-continue")) {
-      co_await send({"HTTP/1.1 100 Continue\r\n\r\n"});
+      co_await caller_.send({"HTTP/1.1 100 Continue\r\n\r\n"});
     }
     parser_.body().reserve(parser_.declared_length().value_or(0));
     while (!parser_.is_done()) {
@@ -113,18 +106,10 @@ class Exchange final : IncomingRequest, ReplyStream {
 
   Task<> write(std::string_view bytes) override {
     if (bytes.empty()) co_return;
-    if (!is_chunked()) co_return co_await send({bytes});
+    if (!is_chunked()) co_return co_await caller_.send({bytes});
     std::array<char, 20> size_line{};
     char* const end = fmt::format_to(size_line.data(), "{:x}\r\n", bytes.size());
-    co_await send({std::string_view(size_line.data(), end), bytes, "\r\n"});
-  }
-
-  /// A caller who does not take what we send holds a connection as surely as one who sends no
-  /// request, and many of them would otherwise hold every descriptor that the program may open.
-  Task<> send(std::array<std::string_view, 3> pieces) {
-    queue_up(waiting_, connection_, Awaits::TakingOfReply);
-    const ScopeExit occupied([this] { connection_.unlink(); });
-    co_await caller_.send(pieces);
+    co_await caller_.send({std::string_view(size_line.data(), end), bytes, "\r\n"});
   }
 
   Task<Result<void, ParseError>> parse_more() {
@@ -136,7 +121,7 @@ class Exchange final : IncomingRequest, ReplyStream {
   }
 
   Task<IfFinished<void>> send_in_time(std::array<std::string_view, 3> pieces) {
-    return with_timeout(limits_.reply_timeout, send(pieces));
+    return with_timeout(limits_.reply_timeout, caller_.send(pieces));
   }
 
   /// To an HTTP/1.0 caller, closing the connection marks the end of a stream.
@@ -156,7 +141,6 @@ class Exchange final : IncomingRequest, ReplyStream {
 
   Caller& caller_;
   Connection& connection_;
-  WaitingConnections& waiting_;
   const HttpServerLimits& limits_;
   RequestParser parser_;
 };
@@ -180,9 +164,8 @@ class HttpServer::Listener {
   Task<> shutdown(Duration grace) {
     error_code ignored;
     std::ignore = acceptor_.close(ignored);
-    waiting_.remove_and_dispose_if(
-        [](const Connection& waiting) { return waiting.awaits == Awaits::Request; },
-        [](Connection* waiting) { waiting->scope.cancel(); });
+    open_.remove_and_dispose_if([](const Connection& open) { return open.between_requests; },
+                                [](Connection* idle) { idle->scope.cancel(); });
     if (!co_await tasks_.join(now() + grace)) co_await tasks_.stop(now() + unwind_time);
   }
 
@@ -205,21 +188,24 @@ class HttpServer::Listener {
       std::optional<tcp::socket>& socket = acceptance->socket;
       if (!socket) {
         // Most likely the program is out of descriptors.
-        close_longest_waiting();
+        close_oldest_unknown();
         co_await sleep_for(accept_retry_delay);
-      } else if (connections_ < limits_.max_connections || close_longest_waiting()) {
+      } else if (connections_ < limits_.max_connections || close_oldest_unknown()) {
         tasks_.spawn("connection", serve_connection(std::move(*socket)));
       }
-      // Else every connection has a request in hand, and the newcomer is closed with `acceptance`.
+      // Else the handler knows the caller of every connection, and the newcomer is closed with
+      // `acceptance`.
     }
   }
 
-  /// False when none waits.
-  bool close_longest_waiting() {
-    if (waiting_.empty()) return false;
-    waiting_.front().closed_to_make_room = true;
-    waiting_.front().scope.cancel();
-    waiting_.pop_front();
+  /// The newcomer is the last to go, so that it can show whose it is first. False when the handler
+  /// knows every caller.
+  bool close_oldest_unknown() {
+    const auto oldest = std::ranges::find(open_, false, &Connection::caller_known);
+    if (oldest == open_.end()) return false;
+    oldest->closed_to_make_room = true;
+    oldest->scope.cancel();
+    open_.erase(oldest);
     return true;
   }
 
@@ -227,6 +213,7 @@ class HttpServer::Listener {
     ++connections_;
     const ScopeExit uncount([this] { --connections_; });
     Connection connection(co_await CurrentScope());
+    open_.push_back(connection);
     const auto caller = std::make_shared<Caller>(std::move(socket), connection.scope);
     co_await until_cancelled(connection.scope, serve_requests(connection, *caller));
     if (connection.closed_to_make_room) caller->reset_on_close();
@@ -235,15 +222,15 @@ class HttpServer::Listener {
   Task<> serve_requests(Connection& connection, Caller& caller) {
     for (Duration patience = limits_.head_timeout;; patience = limits_.idle_timeout) {
       if (!acceptor_.is_open()) co_return;
-      queue_up(waiting_, connection, Awaits::Request);
+      connection.between_requests = true;
       if (caller.received().empty() && !co_await with_timeout(patience, caller.receive_more())) {
         co_return;
       }
-      Exchange exchange(caller, connection, waiting_, limits_);
+      Exchange exchange(caller, connection, limits_);
       const auto head = co_await with_timeout(limits_.head_timeout, exchange.read_head());
       if (!head || connection.scope.cancelled()) co_return;
 
-      connection.unlink();
+      connection.between_requests = false;
       std::optional<HttpReply> reply;
       if (!*head) {
         reply = own_reply(head->error() == ParseError::HeadTooLarge ? 431 : 400);
@@ -254,7 +241,7 @@ class HttpServer::Listener {
       // A caller who sends many requests ahead must not keep the others from their turn.
       if (!caller.received().empty()) co_await next_turn();
     }
-    queue_up(waiting_, connection, Awaits::Request);
+    connection.between_requests = true;
     if (!caller.is_torn()) co_await with_timeout(drain_time, caller.drain());
   }
 
@@ -267,8 +254,9 @@ class HttpServer::Listener {
   HttpHandler handler_;
   HttpServerLimits limits_;
   HttpHeaders house_headers_;
+  /// Those that were closed to make room count until they have ended.
   std::size_t connections_ = 0;
-  WaitingConnections waiting_;
+  detail::LinkedList<Connection> open_;
   TaskGroup tasks_;
 };
 

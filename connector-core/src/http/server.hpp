@@ -36,6 +36,8 @@ class IncomingRequest {
   [[nodiscard]] virtual const RequestHead& head() const = 0;
   /// A declared length above the limit is refused at once. The deadline is the caller's to set.
   virtual Task<Result<SecretText, BodyError>> read_body(std::size_t max_bytes) = 0;
+  /// Tells the server that the handler knows whose the connection is, for as long as it lasts.
+  virtual void mark_caller_known() = 0;
 
  protected:
   ~IncomingRequest() = default;
@@ -69,9 +71,10 @@ struct HttpServerLimits {
   Duration idle_timeout = 120s;
   /// How long the rest of a finished reply may take to be accepted by the caller.
   Duration reply_timeout = 60s;
-  /// Beyond this, the connection that has waited longest on its caller, for a request or for the
-  /// caller to take a reply, is closed; while none waits, the newcomer is. Each may hold 64 KiB and
-  /// more of what its caller sent ahead, so this also bounds the memory that a crowd takes.
+  /// Beyond this, the oldest connection whose caller the handler does not know is closed, whatever
+  /// it is doing, and never one whose caller it knows; while it knows every caller, the newcomer is
+  /// closed. Each may hold 64 KiB and more of what its caller sent ahead, so this also bounds the
+  /// memory that a crowd takes.
   std::size_t max_connections = 512;
 };
 

@@ -15,6 +15,7 @@ import {
   skipOnWindows,
   startConnector,
   startPairedConnector,
+  startTestbed,
   waitFor,
 } from '../harness/index.ts';
 
@@ -82,15 +83,45 @@ test('1,000 loitering connections and a flood of bad tokens do not stop the site
   await waitFor(() => descriptors() - calm.descriptors < 20);
 });
 
-/** The peer `unread-callers`: a crowd whose replies pile up at the gateway, since it reads none. */
+/** The gateway's cap on connections. */
+const cap = 512;
+
+/** A stranger's request with a wrong token, which the gateway answers without reading a body. */
+function strangersStatus(port: number): string {
+  return [
+    'GET /brisal/v1/status HTTP/1.1',
+    `Host: 127.0.0.1:${port}`,
+    `Authorization: Bearer ${newSecret('bac_gt_')}`,
+    '\r\n',
+  ].join('\r\n');
+}
+
+interface CrowdOptions {
+  /** Between two connections. */
+  gapMs?: number;
+  /** How often each connection sends the request. */
+  repeat?: number;
+  /** Reads every reply, sends its requests again and again, and comes back when it is closed. */
+  busy?: boolean;
+}
+
+/**
+ * The peer `unread-callers`: a crowd whose replies pile up at the gateway, since it reads none, or
+ * a busy one that always has a request in hand.
+ */
 class UnreadCallers {
   /** Resolves once all its connections are open. */
   readonly opened: Promise<unknown>;
   private readonly child;
   private readonly exited;
 
-  constructor(port: number, count: number, request: string) {
-    const args = [port, count, 2, 2000, request].map(String);
+  constructor(
+    port: number,
+    count: number,
+    request: string,
+    { gapMs = 2, repeat = 2000, busy = false }: CrowdOptions = {},
+  ) {
+    const args = [port, count, gapMs, repeat, request].map(String).concat(busy ? ['busy'] : []);
     this.child = spawn(programPath('unread-callers'), args, { stdio: ['pipe', 'pipe', 'inherit'] });
     this.exited = once(this.child, 'exit');
     this.opened = once(createInterface(this.child.stdout), 'line');
@@ -111,17 +142,12 @@ test('callers who never read their replies are held to the cap, and the site is 
   const { gateway, connector } = await startPairedConnector({
     openFiles: { soft: 1024, hard: 1024 },
   });
-  const cap = 512;
   const calm = descriptorsOf(connector);
-  const stranger = [
-    'GET /brisal/v1/status HTTP/1.1',
-    `Host: 127.0.0.1:${connector.port}`,
-    `Authorization: Bearer ${newSecret('bac_gt_')}`,
-    '\r\n',
-  ].join('\r\n');
 
   // More than the cap, and more than the connector could open at once.
-  const crowd = forThisTest(new UnreadCallers(connector.port, 1100, stranger));
+  const crowd = forThisTest(
+    new UnreadCallers(connector.port, 1100, strangersStatus(connector.port)),
+  );
   let allOpen = false;
   void crowd.opened.then(() => (allOpen = true));
   let most = 0;
@@ -135,6 +161,56 @@ test('callers who never read their replies are held to the cap, and the site is 
 
   await crowd.close();
   await waitFor(() => descriptorsOf(connector) - calm < 20);
+});
+
+/** Why the tests of a crowd do not run under Wine. */
+const crowdOnWine =
+  'the crowd is a Linux program, and under Wine one server holds the sockets of all tests';
+
+test("a busy crowd of strangers at the cap leaves the site's newcomers their room", async (context) => {
+  skipOnWindows(context, crowdOnWine);
+  const { gateway, connector } = await startPairedConnector();
+  const calm = descriptorsOf(connector);
+  // No connection of theirs ever waits on them, and each that is closed comes back.
+  const crowd = forThisTest(
+    new UnreadCallers(connector.port, cap, strangersStatus(connector.port), {
+      repeat: 100,
+      busy: true,
+    }),
+  );
+  await crowd.opened;
+  await waitFor(() => descriptorsOf(connector) - calm >= cap);
+  for (let round = 0; round < 3; round++) {
+    expect((await gateway.send('/brisal/v1/ping')).status).toBe(200);
+    expect((await gateway.chat()).status).toBe(200);
+  }
+});
+
+test('a pairing made beside a busy crowd of strangers at the cap is confirmed', async (context) => {
+  skipOnWindows(context, crowdOnWine);
+  // An endpoint check that cannot get in waits out this window, and leaves the pairing unconfirmed.
+  const bed = await startTestbed({ timings: { verify_window: 30_000 } });
+  const calm = descriptorsOf(bed.connector);
+  const { port } = bed.connector;
+  const crowd = new UnreadCallers(port, cap, strangersStatus(port), { repeat: 100, busy: true });
+  await forThisTest(crowd).opened;
+  await waitFor(() => descriptorsOf(bed.connector) - calm >= cap);
+  expect(await bed.pair()).toMatchObject({ confirmed: true, last_error: null });
+});
+
+test("a site's stream that stalls while strangers crowd in at the cap comes whole", async (context) => {
+  skipOnWindows(context, crowdOnWine);
+  const { gateway, ollama, connector } = await startPairedConnector();
+  // Far more than the system holds for a reader who takes nothing, so that the gateway's write
+  // waits on the site.
+  const lines = Array.from({ length: 8000 }, (_, line) => ` ${line}`.padEnd(1000, '.'));
+  ollama.answer = lines.join('');
+  const stream = await gateway.streamChat();
+  // Nothing of the stream is read until three times the cap have come, a thousand a second, each
+  // closed only to make room for those after it.
+  const crowd = new UnreadCallers(connector.port, 3 * cap, '', { gapMs: 1, repeat: 0 });
+  await forThisTest(crowd).opened;
+  expect(await stream.text()).toBe(ollama.answer);
 });
 
 test('the connector raises its limit of open files as far as it may', async (context) => {

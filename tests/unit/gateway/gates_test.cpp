@@ -15,6 +15,28 @@ namespace {
 
 using enum GatewayErrorCode;
 
+/// Whether the text shows `held_secret_run` of the secret's letters and digits side by side, in any
+/// case, whatever stands between them, outside the marks of what was masked.
+bool shows_run_of(std::string_view text, std::string_view secret) {
+  const auto letters_of = [](std::string_view from) {
+    std::string letters;
+    for (const char c : from) {
+      if (is_ascii_alphanumeric(c)) letters += ascii_lower(c);
+    }
+    return letters;
+  };
+  std::string unmarked(text);
+  constexpr std::string_view mark = "[REDACTED]";
+  for (std::size_t at; (at = unmarked.find(mark)) != std::string::npos;) {
+    unmarked.erase(at, mark.size());
+  }
+  const std::string shown = letters_of(unmarked), hidden = letters_of(secret);
+  for (std::size_t at = 0; at + held_secret_run <= hidden.size(); ++at) {
+    if (shown.contains(hidden.substr(at, held_secret_run))) return true;
+  }
+  return false;
+}
+
 class Authentication : public testing::Test {
  protected:
   Authentication() { auth.set_auth_entries({{{.current = sha256_hex(token)}}}); }
@@ -122,7 +144,8 @@ TEST_F(Authentication, TheEndpointCheckIsNoMissAndPassesTheLockOutOnce) {
   };
   std::optional<EndpointCheckPass> used(auth.open_endpoint_check());
   const HttpHeader seen = used->field();
-  EXPECT_EQ(mask_held_secrets(seen.value), "[REDACTED]");
+  // A pass that begins with '-' or '_' keeps it beside the mark, since it is no letter or digit.
+  EXPECT_FALSE(shows_run_of(mask_held_secrets(seen.value), seen.value.view()));
   fail_unlocked(19);
   EXPECT_EQ(bearing(seen), Unauthorized);
   fail_unlocked(1);
@@ -143,6 +166,21 @@ TEST_F(Authentication, TheEndpointCheckIsNoMissAndPassesTheLockOutOnce) {
 
   used.reset();
   EXPECT_EQ(mask_held_secrets(seen.value), seen.value);
+}
+
+TEST_F(Authentication, KnowsTheSiteAndTheEndpointCheckFromStrangersInALockOutToo) {
+  const auto known = [&](const HttpHeader& field) {
+    return auth.authenticate({{field.name, field.value}}).known;
+  };
+  const EndpointCheckPass pass = auth.open_endpoint_check();
+  fail_unlocked(20);
+  EXPECT_TRUE(known({"Authorization", "Bearer " + token}));
+  EXPECT_TRUE(known(pass.field()));
+  const std::string other = "bac_gt_" + std::string(43, 'b');
+  for (const HttpHeader& stranger : {pass.field(), HttpHeader{"Authorization", "Bearer " + other},
+                                     HttpHeader{"Authorization", ""}}) {
+    EXPECT_FALSE(known(stranger)) << stranger.value.view();
+  }
 }
 
 TEST(RateWindow, SlidesAndDoesNotCountRefusals) {

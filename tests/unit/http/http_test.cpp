@@ -3,6 +3,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/read.hpp>
+#include <boost/asio/read_until.hpp>
 #include <boost/asio/write.hpp>
 
 #include "base/event_loop.hpp"
@@ -31,6 +32,7 @@ class Http : public testing::Test {
     const RequestHead& head = request.head();
     ++requests;
     entered.set();
+    if (head.headers.find("Known")) request.mark_caller_known();
     if (head.path == "/refuse") co_return HttpReply{.status = 401, .body = "no"};
     if (head.path == "/throw") throw std::runtime_error("bug");
     if (head.path == "/moved") co_return HttpReply{.status = 307, .headers = {{"Location", "/to"}}};
@@ -82,6 +84,23 @@ class Http : public testing::Test {
       asio::read(socket, asio::dynamic_buffer(reply), ended);
       return reply;
     }));
+  }
+
+  /// The same on a connection that stays open, until the reply ends with `ending`.
+  std::string converse(tcp::socket& socket, const std::string& bytes, const std::string& ending) {
+    return loop.run(offload([&] {
+      boost::system::error_code ended;
+      std::string reply;
+      asio::write(socket, asio::buffer(bytes), ended);
+      asio::read_until(socket, asio::dynamic_buffer(reply), ending, ended);
+      return reply;
+    }));
+  }
+
+  void wait_for_requests(int count) {
+    loop.run([this, count]() -> Task<> {
+      while (requests < count) co_await next_turn();
+    }());
   }
 
   EventLoop loop;
@@ -185,17 +204,33 @@ TEST_F(Http, AHeadThatNeverEndsLosesItsConnection) {
   EXPECT_EQ(converse(connect(), "GET / HTTP/1.1\r\n"), "");
 }
 
-TEST_F(Http, ACrowdOfIdleConnectionsMakesRoomButARequestInHandStays) {
+TEST_F(Http, ACrowdClosesTheOldestCallerThatTheHandlerDoesNotKnowBusyOrNot) {
   server = listen({.head_timeout = 1h, .max_connections = 3});
-  HttpExchange held = client.start({.url = url("/hold")});
-  loop.run(entered.wait());
+  tcp::socket known = connect();
+  converse(known, "GET /a HTTP/1.1\r\nKnown: yes\r\n\r\n", "GET /a ");
+  tcp::socket busy = connect();
+  asio::write(busy, asio::buffer(std::string_view("GET /hold HTTP/1.0\r\n\r\n")));
+  wait_for_requests(2);
   std::vector<tcp::socket> crowd;
   for (int count = 0; count < 8; ++count) crowd.push_back(connect());
 
-  EXPECT_EQ(converse(std::move(crowd.front()), ""), "");
   EXPECT_EQ(fetch({.url = url("/echo")})->status, 200);
   released.set();
-  EXPECT_EQ(loop.run(held.head())->status, 200);
+  EXPECT_EQ(converse(std::move(busy), ""), "");
+  EXPECT_EQ(converse(std::move(crowd.front()), ""), "");
+  EXPECT_THAT(converse(known, "GET /b HTTP/1.1\r\n\r\n", "GET /b "), EndsWith("GET /b "));
+}
+
+TEST_F(Http, WhileKnownCallersFillTheCapANewcomerIsTurnedAway) {
+  server = listen({.max_connections = 2});
+  std::array known{connect(), connect()};
+  for (tcp::socket& caller : known) {
+    converse(caller, "GET /a HTTP/1.1\r\nKnown: yes\r\n\r\n", "GET /a ");
+  }
+  EXPECT_EQ(converse(connect(), "GET /c HTTP/1.0\r\n\r\n"), "");
+  for (tcp::socket& caller : known) {
+    EXPECT_THAT(converse(caller, "GET /b HTTP/1.1\r\n\r\n", "GET /b "), EndsWith("GET /b "));
+  }
 }
 
 TEST_F(Http, CallersWhoReadNoReplyMakeRoomBeforeANewcomer) {
@@ -206,9 +241,7 @@ TEST_F(Http, CallersWhoReadNoReplyMakeRoomBeforeANewcomer) {
     asio::write(unread.back(), asio::buffer(std::string_view("GET /large HTTP/1.0\r\n\r\n")));
   }
   // Each reply is stuck as soon as its handler has returned.
-  loop.run([this]() -> Task<> {
-    while (requests < 2) co_await next_turn();
-  }());
+  wait_for_requests(2);
   tcp::socket newcomer = connect();
   const std::array crowd{connect(), connect()};
 
