@@ -75,6 +75,33 @@ test('a tunnel client that keeps exiting is restarted ever later, until it stays
   await expectChatWorks(bed, bed.gateway);
 });
 
+test('while the tunnel is down, the check says why and the site is told of no endpoint', async () => {
+  const bed = await startPairedTestbed({ timings: { tunnel_backoff_max: 200 } });
+  const { connector, home, site, tunnel } = bed;
+  const endpointUrl = site.link!.endpointUrl;
+  // Each check sends a heartbeat, and any report that the site gets after it was made after it.
+  const check = async () => {
+    const { wordpress } = await connector.command<{ wordpress: unknown }>('check_connection');
+    return { wordpress, endpoint_url: site.reports.at(-1)?.endpoint_url };
+  };
+  expect(await check()).toEqual({ wordpress: { Ok: null }, endpoint_url: endpointUrl });
+
+  tunnel.set('crash');
+  tunnel.kill();
+  await bed.status((status) => status.tunnel.last_error === 'tunnel_exited');
+  for (let round = 0; round < 3; ++round) {
+    const { wordpress, endpoint_url } = await check();
+    // The client is started again now and then, and exits at once.
+    expect(wordpress).toEqual({ Err: expect.stringMatching(/^tunnel_(exited|not_connected)$/) });
+    expect(endpoint_url).toBeUndefined();
+  }
+
+  const verified = home.logLines('tunnel: endpoint verified').length;
+  tunnel.set('crash', false);
+  await waitFor(() => home.logLines('tunnel: endpoint verified').length > verified);
+  expect(await check()).toEqual({ wordpress: { Ok: null }, endpoint_url: endpointUrl });
+});
+
 test('a tunnel client that listens on another address is not taken for another program', async (context) => {
   skipOnWindows(context, 'Wine names no listener’s owner');
   const bed = await startPairedTestbed();
