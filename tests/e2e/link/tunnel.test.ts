@@ -34,6 +34,13 @@ test('the tunnel client gets a bare environment, and its noise does not choke it
   await waitFor(() => home.logLines('cloudflared', 'connection_registered').length);
 });
 
+test('the tunnel client gets the limit of open files that the connector was started with', async (context) => {
+  skipOnWindows(context, 'Windows sets sockets no limit of open files');
+  const { tunnel } = await startPairedTestbed({ openFiles: { soft: 1024, hard: 2048 } });
+
+  expect(tunnel.openFileLimits()).toEqual([1024]);
+});
+
 test('a stored token that the environment cannot carry whole is not given cut short', async () => {
   const bed = await startPairedTestbed();
   const { connector, home, tunnel } = bed;
