@@ -1,5 +1,5 @@
 // The log's one event for each request, without letting strangers fill the disk with it, or crowd
-// out the site's own lines.
+// out the site's own lines; and the allowance that bounds those and the tunnel client's lines.
 #pragma once
 
 #include <cstdint>
