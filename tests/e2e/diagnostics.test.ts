@@ -7,7 +7,13 @@ import { sendError, sendJson } from '../peers/http.ts';
 import { provisionPath } from '../peers/provisioning.ts';
 import { siteRoutes } from '../peers/site.ts';
 import { newTunnelToken } from '../peers/tunnel.ts';
-import { localPath, startPairedTestbed, startTestbed, type Testbed } from './harness/index.ts';
+import {
+  localPath,
+  startPairedTestbed,
+  startTestbed,
+  waitFor,
+  type Testbed,
+} from './harness/index.ts';
 
 test.each(['cloud', 'custom'] as const)(
   'with a %s tunnel, an export tells the state and holds no secret',
@@ -171,4 +177,22 @@ test("a flood of strangers crowds the site's lines out of neither the log nor an
   );
   // The oldest refusals made room for them.
   expect(flooded.logs_left_out).toBeGreaterThanOrEqual(kept.length);
+});
+
+test("a tunnel client that writes without end crowds the site's lines out of no export", async () => {
+  const bed = await startPairedTestbed({ config: { limits: { requests_per_minute: 600 } } });
+  const { gateway, home, tunnel } = bed;
+  for (let request = 0; request < 40; ++request) {
+    expect((await gateway.send('/brisal/v1/ping')).status).toBe(200);
+  }
+  const made = home.logLines('gateway: request route="ping" status=200');
+  expect(made).toHaveLength(40);
+
+  await tunnel.complain(2000);
+  await waitFor(() => home.logLines('too many cloudflared lines to log each').length);
+  const exported = await exportedReport(bed);
+  expect(exported.logs).toEqual(expect.arrayContaining(made));
+  const complaints = exported.logs.filter((line: string) => line.includes('event="error"'));
+  expect(complaints.length).toBeGreaterThan(0);
+  expect(complaints.length).toBeLessThan(100);
 });

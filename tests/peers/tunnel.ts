@@ -56,6 +56,20 @@ export class TunnelPeer {
     fs.writeFileSync(path.join(this.folder, 'metrics-address'), address);
   }
 
+  /** Makes the running client write so many error lines, and waits until it has. */
+  async complain(lines: number): Promise<void> {
+    const port = this.launches.at(-1)?.metrics_port;
+    await (await fetch(`http://127.0.0.1:${port}/complain/${lines}`)).text();
+  }
+
+  /** The soft limits of open files that the running clients have, as Linux tells them. */
+  openFileLimits(): number[] {
+    return this.processes().map(({ pid }) => {
+      const limits = fs.readFileSync(`/proc/${pid}/limits`, 'utf8');
+      return Number(/^Max open files\s+(\d+)\s/m.exec(limits)?.[1]);
+    });
+  }
+
   /** Ends the running client from outside. */
   kill(): void {
     for (const { pid } of this.processes()) process.kill(pid, 'SIGKILL');

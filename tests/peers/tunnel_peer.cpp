@@ -4,12 +4,13 @@
 // Its environment is cleared, so tests speak to it through its home folder. It adds a line to
 // "launches.jsonl" there, is not ready while "offline" exists, exits at once while "crash" does,
 // and waits to listen while "hold" does. A request for "/exit" ends it too, and one for
-// "/step-aside" lets go of its port, which the real client never does while it runs. While
-// "metrics-address" names an address, such as 0.0.0.0 or ::1, it only holds its metrics port on
-// that address in place of the one it was given, and answers nobody. When another program has taken
-// its metrics port, it names the port in "taken-ports" and ends. The reports of its sanitizers go
-// there, to "sanitizer-report.PID", since the options that would send them elsewhere are cleared
-// with the rest.
+// "/step-aside" lets go of its port, which the real client never does while it runs. One for
+// "/complain/N" makes it write N error lines, as a client does that fails each request it passes
+// on. While "metrics-address" names an address, such as 0.0.0.0 or ::1, it only holds its metrics
+// port on that address in place of the one it was given, and answers nobody. When another program
+// has taken its metrics port, it names the port in "taken-ports" and ends. The reports of its
+// sanitizers go there, to "sanitizer-report.PID", since the options that would send them elsewhere
+// are cleared with the rest.
 #include <algorithm>
 #include <boost/asio/ip/tcp.hpp>
 #include <cstdio>
@@ -87,9 +88,20 @@ Task<int> hold_port_elsewhere(std::uint16_t port) {
 bool stepped_aside = false;
 Condition stepping_aside;
 
+void complain(std::string_view count) {
+  std::string lines;
+  for (auto left = parse_integer<std::uint32_t>(count).value(); left > 0; --left) {
+    lines += "ERR failed to pass on a request to the origin\n";
+  }
+  std::fputs(lines.c_str(), stderr);
+  std::fflush(stderr);
+}
+
 Task<HttpReply> answer(IncomingRequest& request) {
-  if (request.head().path == "/exit") std::_Exit(crash_status);
-  if (request.head().path == "/step-aside") {
+  const std::string_view path = request.head().path;
+  if (path == "/exit") std::_Exit(crash_status);
+  if (path.starts_with("/complain/")) complain(path.substr(path.rfind('/') + 1));
+  if (path == "/step-aside") {
     stepped_aside = true;
     stepping_aside.notify_all();
   }

@@ -7,9 +7,11 @@
 
 #include "base/encoding.hpp"
 #include "base/event_loop.hpp"
+#include "base/guarded.hpp"
 #include "base/log.hpp"
 #include "base/record.hpp"
 #include "base/text.hpp"
+#include "gateway/request_log.hpp"
 #include "platform/files.hpp"
 #include "platform/network.hpp"
 #include "platform/system.hpp"
@@ -23,6 +25,9 @@ constexpr std::size_t digest_digits = 64;
 constexpr std::size_t max_lock_file_bytes = std::size_t{1024} * 1024;
 constexpr std::size_t max_ready_reply_bytes = std::size_t{64} * 1024;
 constexpr Duration ready_timeout = 2s;
+constexpr std::size_t client_lines_per_minute = 20;
+constexpr LogAllowance::Warning client_lines_warning{
+    "tunnel", "too many cloudflared lines to log each", "cloudflared"};
 
 constexpr std::string_view empty_config_name = "cloudflared-empty.yml";
 constexpr std::string_view empty_config = "# Brisal AI Local Connector: absichtlich leer\n";
@@ -61,8 +66,16 @@ constexpr auto line_rules = std::to_array<LineRule>({
     {TunnelEvent::Error, "level=error"},
 });
 
+/// Of all clients together, so that one that is started again does not begin anew. A client may
+/// write a line for each request that it fails to pass on, and so let strangers fill the log.
+Guarded<LogAllowance>& client_lines() {
+  static Guarded<LogAllowance> allowance({client_lines_per_minute, 60s, client_lines_warning});
+  return allowance;
+}
+
 void log_cloudflared_line(std::string_view line) {
-  if (const auto event = classify_cloudflared_line(line)) {
+  const auto event = classify_cloudflared_line(line);
+  if (event && client_lines().lock()->admit(now())) {
     log_info("tunnel", "cloudflared", {{"event", enum_name(*event)}});
   }
 }

@@ -22,27 +22,27 @@ void RequestLog::record(std::string_view route, std::uint16_t status, Instant st
   log_request(served_message, route, status, start);
 }
 
+bool LogAllowance::admit(Instant now) {
+  if (lines_.admit(now)) return true;
+  ++unlogged_;
+  if (warnings_.admit(now)) {
+    log_warn(warning_.target, warning_.message,
+             {{"caller", warning_.caller}, {"unlogged_total", unlogged_}});
+  }
+  return false;
+}
+
 void RequestLog::record_site_refusal(std::string_view route, std::uint16_t status, Instant start) {
-  record_within(site_, served_message, "site", route, status, start);
+  record_within(site_, served_message, route, status, start);
 }
 
 void RequestLog::record_turned_away(std::string_view route, std::uint16_t status, Instant start) {
-  record_within(strangers_, turned_away_message, "stranger", route, status, start);
+  record_within(strangers_, turned_away_message, route, status, start);
 }
 
-void RequestLog::record_within(Allowance& allowance, std::string_view message,
-                               std::string_view caller, std::string_view route,
-                               std::uint16_t status, Instant start) {
-  const Instant now = clock_.now();
-  if (allowance.lines.admit(now)) {
-    log_request(message, route, status, start);
-    return;
-  }
-  ++allowance.unlogged;
-  if (allowance.warnings.admit(now)) {
-    log_warn(target, "too many refused requests to log each",
-             {{"caller", caller}, {"unlogged_total", allowance.unlogged}});
-  }
+void RequestLog::record_within(LogAllowance& allowance, std::string_view message,
+                               std::string_view route, std::uint16_t status, Instant start) {
+  if (allowance.admit(clock_.now())) log_request(message, route, status, start);
 }
 
 bool is_turned_away_line(std::string_view line) {

@@ -1,5 +1,5 @@
 // The log's one event for each request, without letting strangers fill the disk with it, or crowd
-// out the site's own lines.
+// out the site's own lines; and the allowance that bounds those and the tunnel client's lines.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,30 @@
 #include "gateway/rate_limiter.hpp"
 
 namespace brisal_connector_core {
+
+/// For lines that others can make us write: a bounded number in a window, beyond which they are
+/// only counted, and a warning a minute tells how many were left out.
+class LogAllowance {
+ public:
+  /// What the warning says, and whose lines it counts.
+  struct Warning {
+    std::string_view target;
+    std::string_view message;
+    std::string_view caller;
+  };
+
+  LogAllowance(std::size_t lines, Duration window, Warning warning)
+      : lines_(lines, window), warning_(warning) {}
+
+  /// Whether a line may be written now.
+  [[nodiscard]] bool admit(Instant now);
+
+ private:
+  RateLimiter lines_;
+  RateLimiter warnings_{1, 60s};
+  std::uint64_t unlogged_ = 0;
+  Warning warning_;
+};
 
 class RequestLog {
  public:
@@ -25,20 +49,14 @@ class RequestLog {
 
  private:
   static constexpr std::size_t refusals_per_hour = 1000;
+  static constexpr std::string_view refusals_warning = "too many refused requests to log each";
 
-  struct Allowance {
-    RateLimiter lines{refusals_per_hour, 1h};
-    RateLimiter warnings{1, 60s};
-    std::uint64_t unlogged = 0;
-  };
-
-  /// `caller` tells the warning about unlogged events of one allowance from the other's.
-  void record_within(Allowance& allowance, std::string_view message, std::string_view caller,
-                     std::string_view route, std::uint16_t status, Instant start);
+  void record_within(LogAllowance& allowance, std::string_view message, std::string_view route,
+                     std::uint16_t status, Instant start);
 
   const Clock& clock_;
-  Allowance site_;
-  Allowance strangers_;
+  LogAllowance site_{refusals_per_hour, 1h, {"gateway", refusals_warning, "site"}};
+  LogAllowance strangers_{refusals_per_hour, 1h, {"gateway", refusals_warning, "stranger"}};
 };
 
 /// Whether a line of the log is the event of a request that was turned away before its token was

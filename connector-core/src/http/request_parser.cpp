@@ -71,7 +71,9 @@ class RequestParser::Collector final : public http::basic_parser<true> {
     head.headers.add(name, std::string_view(value));
   }
 
-  void on_header_impl(error_code&) override {
+  void on_header_impl(error_code& error) override {
+    // HTTP/1.1 asks for the field even beside a whole URL.
+    if (!http_1_0 && !has_host_) error = http::error::bad_value;
     if (!has_absolute_target_) head.authority = head.headers.find("host").value_or("");
   }
 

@@ -237,7 +237,8 @@ class HttpServer::Listener {
       } else if (reply = co_await exchange.ask(handler_); !reply) {
         reply = own_reply(500);
       }
-      if (!co_await exchange.answer(std::move(*reply), acceptor_.is_open())) break;
+      // Nothing behind a head that could not be read is taken for a request.
+      if (!co_await exchange.answer(std::move(*reply), acceptor_.is_open() && *head)) break;
       // A caller who sends many requests ahead must not keep the others from their turn.
       if (!caller.received().empty()) co_await next_turn();
     }

@@ -25,7 +25,8 @@ struct RequestHead {
   std::string path;
   bool has_query = false;
   /// Whom the request is meant for, as sent: the authority of a target that is a whole URL, which
-  /// stands in place of the Host field, or else that field. A head with two is refused.
+  /// stands in place of the Host field, or else that field. A head with two is refused, and so is
+  /// one of HTTP/1.1 with none.
   std::string authority;
   HttpHeaders headers;
 };

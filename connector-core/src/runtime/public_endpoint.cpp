@@ -17,7 +17,9 @@ PublicEndpoint::PublicEndpoint(ConnectorRuntime& runtime)
     : runtime_(runtime),
       verifier_(runtime.options.endpoint_verifier ? runtime.options.endpoint_verifier
                                                   : std::make_shared<EndpointProbe>()),
-      tunnel_(runtime.options.tunnel_launcher, runtime.options.timings.tunnel, [&runtime] {
+      tunnel_(runtime.options.tunnel_launcher, runtime.options.timings.tunnel, [this, &runtime] {
+        // A tunnel that has come back is checked again before the site is told of it.
+        if (tunnel_status().state != TunnelState::Connected) verified_url_.reset();
         publish_status(runtime);
         send_runtime_signal(runtime, RuntimeSignal::SettingsChanged);
       }) {}
@@ -142,7 +144,10 @@ Task<bool> PublicEndpoint::verify_endpoint() {
   if (!url) co_return false;
   const EndpointCheckPass pass = runtime_.gateway.auth.open_endpoint_check();
   if (!co_await verifier_->verify(*url, pass.field())) co_return false;
-  if (runtime_.config->tunnel != tunnel || !runtime_.credentials.paired_site()) co_return false;
+  if (runtime_.config->tunnel != tunnel || !runtime_.credentials.paired_site() ||
+      tunnel_status().state != TunnelState::Connected) {
+    co_return false;
+  }
   verified_url_ = tunnel->endpoint_url;
   log_info("tunnel", "endpoint verified");
   publish_status(runtime_);

@@ -22,7 +22,8 @@ class PublicEndpoint {
   [[nodiscard]] const TunnelStatus& tunnel_status() const { return tunnel_.status(); }
   /// The host of the configured tunnel.
   [[nodiscard]] std::optional<std::string> host() const;
-  /// Where the site is to reach the gateway, once that is known to work.
+  /// Where the site is to reach the gateway, once that is known to work, and while the tunnel is
+  /// connected.
   [[nodiscard]] std::optional<std::string> url_for(const SiteConfig& site) const;
   /// What the status names beside the tunnel's state: the tunnel client's error, or that the
   /// connected tunnel has not yet been seen to lead to this gateway.
@@ -38,7 +39,8 @@ class PublicEndpoint {
   /// Takes it down, and makes the gateway forget its host. Hold the connection lock.
   Task<> close();
 
-  /// Asks only while the tunnel is connected, and never twice about the same address.
+  /// Asks only while the tunnel is connected, and never twice about the same address while it
+  /// stays so.
   Task<bool> verify_endpoint();
   Task<> retry_endpoint_verification();
 

@@ -114,38 +114,57 @@ test.each([
   expect(ollama.chats).toHaveLength(1);
 });
 
-test('a request is for one host: two Host fields are refused, and a whole URL names its own', async () => {
+test('a request is for one host: a head that names none or two is refused, and a whole URL names its own', async () => {
   const { gateway, connector } = await startPairedTestbed();
   const tunnelHost = gateway.host ?? '';
-  const send = async (target: string, hosts: string[], token: string) => {
-    const head = [`GET ${target} HTTP/1.1`, ...hosts.map((host) => `Host: ${host}`)];
+  const head = (target: string, hosts: string[], token: string, version = '1.1', close = false) =>
+    [`GET ${target} HTTP/${version}`, ...hosts.map((host) => `Host: ${host}`)]
+      .concat(`Authorization: Bearer ${token}`, close ? ['Connection: close'] : [], '\r\n')
+      .join('\r\n');
+  /** The status of each reply on one connection, which the last request asks to close. */
+  const converse = async (...requests: string[]) => {
     const socket = net.connect(connector.port, '127.0.0.1');
-    socket.end(
-      [...head, `Authorization: Bearer ${token}`, 'Connection: close', '\r\n'].join('\r\n'),
-    );
-    return Number(/^HTTP\/1\.1 (\d+) /.exec((await socket.toArray()).join(''))?.[1]);
+    socket.write(requests.join(''));
+    const replies = (await socket.toArray()).join('');
+    return [...replies.matchAll(/HTTP\/1\.1 (\d{3}) /g)].map((reply) => Number(reply[1]));
   };
+  const send = async (target: string, hosts: string[], token: string, version?: string) =>
+    (await converse(head(target, hosts, token, version, true)))[0];
   const ping = '/brisal/v1/ping';
-  const cases: [target: string, hosts: string[], status: number][] = [
+  const cases: [target: string, hosts: string[], status: number, version?: string][] = [
     [ping, [tunnelHost], 200],
     [`https://${tunnelHost}${ping}`, [tunnelHost], 200],
     [`https://${tunnelHost}${ping}`, ['evil.example'], 200],
-    [`http://${tunnelHost}:443${ping}`, [], 200],
+    [ping, [], 400],
+    [`http://${tunnelHost}:443${ping}`, [], 400],
     [ping, [tunnelHost, 'evil.example'], 400],
     [ping, [tunnelHost, tunnelHost], 400],
     [`https://${tunnelHost}${ping}`, [tunnelHost, tunnelHost], 400],
     [`https://evil.example${ping}`, [tunnelHost], 403],
     [`https://${tunnelHost}@evil.example${ping}`, [tunnelHost], 403],
     [`https://${ping}`, [tunnelHost], 403],
+    // HTTP/1.0 knows no Host field, and a whole URL is its only way to name one.
+    [`http://${tunnelHost}:443${ping}`, [], 200, '1.0'],
+    [ping, [], 403, '1.0'],
   ];
-  for (const [target, hosts, status] of cases) {
-    const token = gateway.credentials.gatewayToken;
-    expect(await send(target, hosts, token), `${target} ${hosts}`).toBe(status);
+  const token = gateway.credentials.gatewayToken;
+  for (const [target, hosts, status, version] of cases) {
+    expect(await send(target, hosts, token, version), `${target} ${hosts} ${version}`).toBe(status);
+  }
+  // Nothing that comes behind a refused head on its connection is served.
+  const behind = head(ping, [tunnelHost], token, '1.1', true);
+  for (const [target, hosts, status] of cases.filter(([, , , version]) => !version)) {
+    const served = status === 400 ? [400] : [status, 200];
+    expect(await converse(head(target, hosts, token), behind), `${target} ${hosts}`).toEqual(
+      served,
+    );
   }
   // The lock-out comes after twenty misses, and none of these counts as one.
-  for (const [target, hosts, status] of cases.filter(([, , status]) => status !== 200)) {
+  for (const [target, hosts, status, version] of cases.filter(([, , status]) => status !== 200)) {
     for (let count = 0; count < 7; count++) {
-      expect(await send(target, hosts, newSecret('bac_gt_')), `${target} ${hosts}`).toBe(status);
+      expect(await send(target, hosts, newSecret('bac_gt_'), version), `${target} ${hosts}`).toBe(
+        status,
+      );
     }
   }
   expect(await send(ping, [tunnelHost], newSecret('bac_gt_'))).toBe(401);

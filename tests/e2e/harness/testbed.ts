@@ -5,7 +5,7 @@ import { OllamaPeer } from '../../peers/ollama.ts';
 import { ProvisioningPeer } from '../../peers/provisioning.ts';
 import { SitePeer } from '../../peers/site.ts';
 import { newTunnelToken, TunnelPeer } from '../../peers/tunnel.ts';
-import { Connector } from './connector.ts';
+import { Connector, type DriverOptions } from './connector.ts';
 import type { Home } from './home.ts';
 import { programPath, targetPath } from './target.ts';
 import { waitFor } from './wait.ts';
@@ -22,6 +22,7 @@ export interface TestbedOptions {
   /** The file to run as the tunnel client. */
   tunnelProgram?: string;
   env?: Record<string, string>;
+  openFiles?: DriverOptions['openFiles'];
 }
 
 export interface PairingOutcome {
@@ -88,7 +89,12 @@ export class Testbed {
     const BRISAL_DRIVER_TIMINGS = Object.entries({ ...briskTimings, ...timings })
       .map((timing) => timing.join('='))
       .join();
-    this.connector = new Connector(this.home, { args, env: { BRISAL_DRIVER_TIMINGS, ...env } });
+    const { openFiles } = this.options;
+    this.connector = new Connector(this.home, {
+      args,
+      env: { BRISAL_DRIVER_TIMINGS, ...env },
+      openFiles,
+    });
     await this.connector.start();
     if (mode === 'custom') await this.connector.command('use_custom_tunnel', this.ownTunnel);
     return this;

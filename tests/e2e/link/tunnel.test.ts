@@ -34,6 +34,13 @@ test('the tunnel client gets a bare environment, and its noise does not choke it
   await waitFor(() => home.logLines('cloudflared', 'connection_registered').length);
 });
 
+test('the tunnel client gets the limit of open files that the connector was started with', async (context) => {
+  skipOnWindows(context, 'Windows sets sockets no limit of open files');
+  const { tunnel } = await startPairedTestbed({ openFiles: { soft: 1024, hard: 2048 } });
+
+  expect(tunnel.openFileLimits()).toEqual([1024]);
+});
+
 test('a stored token that the environment cannot carry whole is not given cut short', async () => {
   const bed = await startPairedTestbed();
   const { connector, home, tunnel } = bed;
@@ -73,6 +80,33 @@ test('a tunnel client that keeps exiting is restarted ever later, until it stays
   await waitFor(() => site.reports.at(-1)?.state === 'online');
   expect(tunnel.running()).toHaveLength(1);
   await expectChatWorks(bed, bed.gateway);
+});
+
+test('while the tunnel is down, the check says why and the site is told of no endpoint', async () => {
+  const bed = await startPairedTestbed({ timings: { tunnel_backoff_max: 200 } });
+  const { connector, home, site, tunnel } = bed;
+  const endpointUrl = site.link!.endpointUrl;
+  // Each check sends a heartbeat, and any report that the site gets after it was made after it.
+  const check = async () => {
+    const { wordpress } = await connector.command<{ wordpress: unknown }>('check_connection');
+    return { wordpress, endpoint_url: site.reports.at(-1)?.endpoint_url };
+  };
+  expect(await check()).toEqual({ wordpress: { Ok: null }, endpoint_url: endpointUrl });
+
+  tunnel.set('crash');
+  tunnel.kill();
+  await bed.status((status) => status.tunnel.last_error === 'tunnel_exited');
+  for (let round = 0; round < 3; ++round) {
+    const { wordpress, endpoint_url } = await check();
+    // The client is started again now and then, and exits at once.
+    expect(wordpress).toEqual({ Err: expect.stringMatching(/^tunnel_(exited|not_connected)$/) });
+    expect(endpoint_url).toBeUndefined();
+  }
+
+  const verified = home.logLines('tunnel: endpoint verified').length;
+  tunnel.set('crash', false);
+  await waitFor(() => home.logLines('tunnel: endpoint verified').length > verified);
+  expect(await check()).toEqual({ wordpress: { Ok: null }, endpoint_url: endpointUrl });
 });
 
 test('a tunnel client that listens on another address is not taken for another program', async (context) => {

@@ -142,11 +142,12 @@ TEST_F(Http, GivingUpOnAConnectionAttemptHarmsNoOtherSocket) {
 }
 
 TEST_F(Http, TheServerAnswersOddAndBrokenRequests) {
-  const std::string last = " HTTP/1.1\r\nConnection: close\r\n";
+  const std::string last = " HTTP/1.1\r\nHost: a\r\nConnection: close\r\n";
   const std::string chunked = "POST /a" + last + "Transfer-Encoding: chunked\r\n";
   const std::tuple<std::string, const char*, const char*> cases[] = {
       {"GET http://host?q" + last + "\r\n", "200", "GET /? "},
-      {"GET /a HTTP/1.1\r\n\r\nGET /b" + last + "\r\n", "200", "GET /b "},
+      {"GET /a HTTP/1.1\r\nHost: a\r\n\r\nGET /b" + last + "\r\n", "200", "GET /b "},
+      {"GET /a HTTP/1.1\r\n\r\nGET /b" + last + "\r\n", "400", "\r\n\r\n"},
       {"GET /a HTTP/1.0\r\n\r\n", "200", "GET /a "},
       {"GET /a HTTP/1.0\r\nHost: a\r\nhost: b\r\n\r\n", "400", ""},
       {"HEAD /a" + last + "\r\n", "200", "\r\n\r\n"},
@@ -154,9 +155,10 @@ TEST_F(Http, TheServerAnswersOddAndBrokenRequests) {
       {"POST /a" + last + "Expect: 100-continue\r\nContent-Length: 1\r\n\r\nz", "100", "/a z"},
       {chunked + "\r\nnonsense\r\n", "413", ""},
       {chunked + "\r\n500000\r\n" + std::string(0x500000, 'x'), "413", ""},
-      {"POST /a HTTP/1.1\r\nContent-Length: 5000001\r\n\r\n", "413", ""},
-      {"POST /refuse HTTP/1.1\r\nContent-Length: 900000\r\n\r\n" + std::string(900'000, 'x'), "401",
-       "no"},
+      {"POST /a HTTP/1.1\r\nHost: a\r\nContent-Length: 5000001\r\n\r\n", "413", ""},
+      {"POST /refuse HTTP/1.1\r\nHost: a\r\nContent-Length: 900000\r\n\r\n" +
+           std::string(900'000, 'x'),
+       "401", "no"},
       {chunked + "Content-Length: 3\r\n\r\n", "400", ""},
       {"\x16\x03\x01 not http\r\n\r\n", "400", ""},
       {"GET / HTTP/1.1\r\nLong: " + std::string(70'000, 'x'), "431", ""},
@@ -170,7 +172,8 @@ TEST_F(Http, TheServerAnswersOddAndBrokenRequests) {
 
 /// A request is for one host: a target that is a whole URL names it, and else the Host field, of
 /// which a second is refused. Before, the first Host field alone counted: the judgement differs
-/// only where there are two of them, or a whole URL that names another host.
+/// only where there are two of them, or a whole URL that names another host. HTTP/1.1 asks for the
+/// field whatever the target, and a head of it without one is refused too; HTTP/1.0 does not.
 TEST_F(Http, ARequestIsForTheHostOfItsWholeUrlOrItsOneHostField) {
   Draw draw(seed_of_run("BRISAL_HOST_SEED", 20261230));
   for (int sample = 0; sample < 300; ++sample) {
@@ -182,14 +185,16 @@ TEST_F(Http, ARequestIsForTheHostOfItsWholeUrlOrItsOneHostField) {
       target = draw.one_of({"http://", "https://"}) + *named + target;
     }
     std::vector<std::string> hosts(draw.below(4));
-    std::string head = "GET " + target + " HTTP/1.1\r\nConnection: close\r\n";
+    const bool http_1_0 = draw.chance(25);
+    std::string head = "GET " + target + (http_1_0 ? " HTTP/1.0\r\n" : " HTTP/1.1\r\n");
+    head += "Connection: close\r\n";
     for (std::string& host : hosts) {
       host = name();
       head += draw.one_of({"Host", "host"}) + (": " + host + "\r\n");
     }
 
     const std::string reply = converse(connect(), head + "\r\n");
-    if (hosts.size() > 1) {
+    if (hosts.size() > 1 || (hosts.empty() && !http_1_0)) {
       EXPECT_THAT(reply, StartsWith("HTTP/1.1 400 ")) << head;
     } else {
       const std::string whom = named.value_or(hosts.empty() ? "" : hosts.front());

@@ -1,6 +1,9 @@
 // What the Linux sources share for calling the C library.
 #pragma once
 
+#include <sys/resource.h>
+
+#include <atomic>
 #include <cerrno>
 
 #include "base/thread_sync.hpp"
@@ -35,6 +38,14 @@ inline int descriptor(const Handle& handle) { return static_cast<int>(handle.val
 inline SharedMutex& children_starting() {
   static SharedMutex starting;
   return starting;
+}
+
+/// The soft limit of open files that this process was started with, once it has raised its own, and
+/// 0 before. Children are started under it again: few programs need more, and some reserve memory
+/// for each descriptor they may open.
+inline std::atomic<rlim_t>& open_file_limit_at_start() {
+  static std::atomic<rlim_t> limit = 0;
+  return limit;
 }
 
 }  // namespace brisal_connector_core

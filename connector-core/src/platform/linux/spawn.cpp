@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <csignal>
+#include <optional>
 #include <tuple>
 
 #include "platform/linux/posix.hpp"
@@ -41,6 +43,15 @@ IoResult<Pipe> make_pipe() {
   if (!read_end) return fail(read_end);
   if (!write_end) return fail(write_end);
   return Pipe{std::move(*read_end), std::move(*write_end)};
+}
+
+/// Where this process has raised its limit of open files, a child gets the one we were given.
+std::optional<rlimit> limit_for_children() {
+  const rlim_t given = open_file_limit_at_start();
+  rlimit limit{};
+  if (given == 0 || ::getrlimit(RLIMIT_NOFILE, &limit) < 0) return std::nullopt;
+  limit.rlim_cur = std::min(given, limit.rlim_max);
+  return limit;
 }
 
 /// The null-terminated list of C strings that `execve` takes.
@@ -114,6 +125,7 @@ class Launch {
     // parent that the child holds no descriptor of ours any longer, nor a lock through one.
     close_descriptors(first_private_descriptor, report - 1);
     close_descriptors(report + 1, ~0U);
+    if (open_files_) ::setrlimit(RLIMIT_NOFILE, &*open_files_);
     sigset_t none;
     ::sigemptyset(&none);
     ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
@@ -133,6 +145,7 @@ class Launch {
   bool passable_;
   bool inherits_environment_;
   long max_descriptors_ = ::sysconf(_SC_OPEN_MAX);
+  std::optional<rlimit> open_files_ = limit_for_children();
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <tuple>
 
 #include "base/text.hpp"
+#include "platform/linux/posix.hpp"
 #include "platform/process.hpp"
 
 namespace brisal_connector_core {
@@ -45,6 +46,8 @@ std::optional<std::uint64_t> raise_open_file_limit() {
   if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return std::nullopt;
   // The soft limit stays as it is when the hard one is higher than the system allows.
   if (rlimit raised{limit.rlim_max, limit.rlim_max}; ::setrlimit(RLIMIT_NOFILE, &raised) == 0) {
+    rlim_t unset = 0;
+    open_file_limit_at_start().compare_exchange_strong(unset, limit.rlim_cur);
     limit = raised;
   }
   return limit.rlim_cur;

@@ -36,6 +36,15 @@ TEST(System, ChildInheritsNoSocket) {
   EXPECT_EQ(run_program({"/bin/sh", {"-c", open_there}}, patience)->exit_code, 1);
 }
 
+TEST(System, AChildGetsTheLimitOfOpenFilesThatWeWereStartedWith) {
+  const auto run =
+      run_program({"/usr/bin/prlimit",
+                   {"--nofile=512:4096", "--", probe_path().native(), "raise-open-file-limit",
+                    "/bin/sh", "-c", "ulimit -Sn; ulimit -Hn"}},
+                  patience);
+  EXPECT_EQ(run->output, "4096\n512\n4096\n");
+}
+
 TEST(System, FoldersFollowTheXdgRules) {
   EXPECT_EQ(ask_probe({"folders"}, {{{"HOME", "/h"}, {"XDG_DATA_HOME", "relative"}}}),
             "/h/.config/app\n/h/.local/share/app\n/h/.local/share/app/logs\nnone");

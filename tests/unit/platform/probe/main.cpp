@@ -130,6 +130,15 @@ void start_with_streams_closed(Arguments arguments) {
   write_file_atomically(answer, text);
 }
 
+/// Raises our limit of open files and names it, then runs the program that follows and passes on
+/// what it printed.
+void raise_open_file_limit_and_run(Arguments call) {
+  say_line(std::to_string(raise_open_file_limit().value_or(0)));
+  const auto run = run_program({path_from_utf8(call[0]), {call.begin() + 1, call.end()}},
+                               std::chrono::minutes(1));
+  say(run ? run->output : outcome(run.error()));
+}
+
 void show_version_from_own_folder(Arguments /*unused*/) {
   std::filesystem::current_path(executable_path()->parent_path());
   say_line(windows_version());
@@ -153,6 +162,7 @@ const std::map<std::string_view, void (*)(Arguments)> actions = {
     {"ollama-installed", [](Arguments) { say_line(ollama_installed() ? "yes" : "no"); }},
     {"launch-ollama", [](Arguments) { launch_ollama_app(); }},
     {"start-with-streams-closed", start_with_streams_closed},
+    {"raise-open-file-limit", raise_open_file_limit_and_run},
 };
 
 }  // namespace
