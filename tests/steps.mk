@@ -12,7 +12,7 @@ reporters = --reporter=verbose --reporter=$(CURDIR)/tests/begun-reporter.ts
 
 all: style tidy page unit-linux unit-sanitize unit-tsan unit-windows
 all: e2e-linux e2e-sanitize e2e-tsan e2e-windows
-all: windows-programs planted-waits layers desktop-linux desktop-windows fuzz-seeds demo
+all: windows-programs planted-waits roads layers desktop-linux desktop-windows fuzz-seeds demo
 
 # Setting up. The first compiler runs while the rest is still being installed.
 
@@ -106,5 +106,7 @@ windows-programs: build-windows
 # The checks of the programs and of the sources, each against faults planted for it.
 planted-waits: setup-tools
 	$(step) tests/checks/planted-waits
+roads:
+	$(step) tests/checks/roads
 layers:
 	$(step) tests/checks/layers

@@ -3,7 +3,8 @@
 // thread wait through its thread library's condition variable, which can lose the wake-up
 // (docs/windows.md); these wait through the system's own. All three are defined here, so that the
 // library's object file that holds its guard is never linked: scripts/check-windows-programs reads
-// each program's link map to hold us to that.
+// each program's link map to hold us to that. Every program takes this file for them, and so this
+// file also creates the key of thread-local storage before main begins.
 #include <windows.h>
 
 #include <atomic>
@@ -34,6 +35,15 @@ void settle(std::int64_t* guard, bool now_built) {
   if (now_built) built(guard).store(1, std::memory_order_release);
   ReleaseSRWLockExclusive(&guard_lock);
   WakeAllConditionVariable(&guard_settled);
+}
+
+// Emulated thread-local storage creates its key on the first touch of a thread-local, under the
+// thread library's lock of keys, whose writer waits on the library's condition variable while a
+// thread that is ending holds that lock. Touched here, before main and before the constructors of
+// other statics, the key is there before any thread of ours starts, and never created again.
+thread_local unsigned char first_touch = 0;
+[[gnu::constructor(101)]] void create_thread_local_key() {
+  *static_cast<volatile unsigned char*>(&first_touch) = 1;
 }
 
 }  // namespace
