@@ -190,6 +190,43 @@ std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
   return merge_overlapping(std::move(spans));
 }
 
+/// The spans of `masked`, with those of every held secret that shows once they are masked: a
+/// secret split around another one, or around a token, shows when the mark stands between its
+/// parts, which counts as nothing between the letters and digits that it parts. Each pass reads
+/// the text with a NUL in place of each span found so far, a control character that every reading
+/// passes over and no escape sequence takes as its end, until one finds nothing new; each pass
+/// before it widens the spans, so the passes end.
+std::vector<TextSpan> find_at_any_depth(std::string_view text, const RunIndex& index,
+                                        HeldSecretReach reach, std::vector<TextSpan> masked) {
+  std::vector<TextSpan> found = find_secrets(text, index, reach);
+  found.insert(found.end(), masked.begin(), masked.end());
+  found = merge_overlapping(std::move(found));
+  while (!found.empty()) {
+    std::string marked;
+    std::vector<std::size_t> origins;
+    std::size_t copied = 0;
+    const auto keep = [&](std::size_t until) {
+      marked.append(text.substr(copied, until - copied));
+      for (; copied < until; ++copied) origins.push_back(copied);
+    };
+    for (const TextSpan& span : found) {
+      keep(span.first);
+      marked += '\0';
+      origins.push_back(span.first);
+      copied = span.last;
+    }
+    keep(text.size());
+    std::vector<TextSpan> more = found;
+    for (const TextSpan& span : find_secrets(marked, index, reach)) {
+      more.push_back({origins[span.first], origins[span.last - 1] + 1});
+    }
+    more = merge_overlapping(std::move(more));
+    if (more == found) break;
+    found = std::move(more);
+  }
+  return found;
+}
+
 std::string mask(std::string_view text, HeldSecretReach reach) {
   const std::vector<TextSpan> spans = find_held_secrets(text, reach);
   if (spans.empty()) return std::string(text);
@@ -239,12 +276,20 @@ HeldSecret::~HeldSecret() {
 }
 
 std::vector<TextSpan> find_held_secrets(std::string_view text, HeldSecretReach reach) {
+  return find_held_secrets_beside(text, {}, reach);
+}
+
+std::vector<TextSpan> find_held_secrets_beside(std::string_view text, std::vector<TextSpan> masked,
+                                               HeldSecretReach reach) {
   const auto index = current_index();
-  return index ? find_secrets(text, *index, reach) : std::vector<TextSpan>();
+  if (!index) return merge_overlapping(std::move(masked));
+  return find_at_any_depth(text, *index, reach, std::move(masked));
 }
 
 bool shows_held_secret(std::string_view text) {
-  return !find_held_secrets(text, HeldSecretReach::Runs).empty();
+  // The first pass tells: a secret shows at depth only where another one shows around it.
+  const auto index = current_index();
+  return index && !find_secrets(text, *index, HeldSecretReach::Runs).empty();
 }
 
 std::string mask_held_secrets(std::string_view text) {

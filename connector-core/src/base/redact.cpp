@@ -135,18 +135,16 @@ std::vector<TextSpan> matches_in(std::string_view view, HeldSecretReach reach) {
   return merge_overlapping(std::move(found));
 }
 
-/// How often the edges of the matches found are made boundaries for the rules to look again. A
-/// match that needs one gets it from its neighbour in the second pass; a chain in which each needs
-/// the edge of the one before it is rarely longer than two.
-constexpr int edge_passes = 4;
-
 /// Adds the spans of the original text that `matches_in` finds in a view of it. The edge of one
 /// match is a boundary for the others: a token glued to a pairing code, or a code to a token, has
-/// none of its own. `origin` gives the offset in the original text of a byte of the view.
+/// none of its own, and a held secret split around either shows once it is blanked. Each pass
+/// reads the view with the matches found so far blanked, until one finds nothing new; each pass
+/// before it widens them, so the passes end. `origin` gives the offset in the original text of a
+/// byte of the view.
 void find_secrets(std::string_view view, auto origin, std::vector<TextSpan>& blanked,
                   HeldSecretReach reach) {
   std::vector<TextSpan> found = matches_in(view, reach);
-  for (int pass = 1; pass < edge_passes && !found.empty(); ++pass) {
+  while (!found.empty()) {
     std::string edged;
     std::vector<std::size_t> origins;
     std::size_t copied = 0;
@@ -242,11 +240,11 @@ std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view
 }
 
 /// The original text with one mark in place of each run of blanked spans, and of those that show a
-/// held secret in the text itself. The control characters outside them stay or go as asked.
-/// `read_pieces` gives the text's pieces anew at each call.
+/// held secret in the text itself, around them as well. The control characters outside them stay or
+/// go as asked. `read_pieces` gives the text's pieces anew at each call.
 std::string write_redacted(std::string_view text, auto read_pieces, std::vector<TextSpan> blanked,
                            ControlChars controls, HeldSecretReach reach) {
-  for (const TextSpan& held : find_held_secrets(text, reach)) blanked.push_back(held);
+  blanked = find_held_secrets_beside(text, std::move(blanked), reach);
   const std::vector<TextSpan> runs = blanked_runs(std::move(blanked), text, read_pieces());
   std::string written;
   written.reserve(text.size());

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <re2/re2.h>
 
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -385,6 +387,84 @@ TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
   }
   EXPECT_EQ(failures, 0) << "seed " << seed;
   EXPECT_GT(compared, samples) << "too few texts compared to hold the property";
+}
+
+/// A held secret's first run of letters and digits that the text shows with each mark counting as
+/// nothing between the letters that it parts: as the text has them, and as a screen shows them,
+/// where an escape sequence before a mark may take its opening bracket.
+std::optional<std::string> run_through_marks(std::string_view text, std::string_view secret) {
+  std::string shown(text);
+  static const RE2 escape_sequence(
+      R"(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)|[ -/]*[0-~]))");
+  RE2::GlobalReplace(&shown, escape_sequence, "");
+  RE2::GlobalReplace(&shown, R"(\[?REDACTED\])", "");
+  std::string as_written(text);
+  RE2::GlobalReplace(&as_written, R"(\[REDACTED\])", "");
+  const std::string letters = letters_of(secret);
+  for (const std::string& reading : {letters_of(as_written), letters_of(shown)}) {
+    for (std::size_t at = 0; at + held_secret_run <= letters.size(); ++at) {
+      if (reading.contains(letters.substr(at, held_secret_run))) {
+        return letters.substr(at, held_secret_run);
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+/// Each secret split around the ones after it, glued to them or apart by noise.
+std::string nested(Draw& draw, std::span<const std::string> secrets) {
+  if (secrets.size() == 1) return secrets.front();
+  const std::string& outer = secrets.front();
+  const std::size_t cut = draw.between(1, outer.size() - 1);
+  const auto gap = [&] { return draw.chance(50) ? std::string() : draw_noise(draw); };
+  return outer.substr(0, cut) + gap() + nested(draw, secrets.subspan(1)) + gap() +
+         outer.substr(cut);
+}
+
+TEST(HeldSecrets, NoWayOutShowsARunOfOneNestedInOthersAtAnyDepth) {
+  constexpr int samples_per_depth = 60;
+  constexpr int max_reported = 10;
+  const std::uint64_t seed = seed_of_run("BRISAL_HELD_SECRETS_SEED", 20261230);
+  Draw draw(seed);
+  WaysOut ways_out;
+  int failures = 0;
+  for (std::size_t depth = 1; depth <= 8; ++depth) {
+    for (int sample = 0; sample < samples_per_depth; ++sample) {
+      // Each split around the next, a pairing code at the core; or all glued in a chain, where
+      // each one's end may read as the next one's start.
+      std::vector<std::string> secrets;
+      while (secrets.size() + 1 < depth) {
+        std::string secret = draw_secret(draw);
+        if (!is_short(secret)) secrets.push_back(std::move(secret));
+      }
+      secrets.push_back(draw.chars(code_chars, 8));
+      const std::vector<HeldSecret> held(secrets.begin(), secrets.end());
+      std::string middle;
+      if (draw.chance(25)) {
+        for (const std::string& secret : secrets) middle += secret;
+      } else {
+        middle = nested(draw, secrets);
+      }
+      const std::string text = "Fehler " + middle + " Ende";
+      for (const auto& [way, out] : ways_out.send(text, sample % 5 == 0)) {
+        for (const std::string& secret : secrets) {
+          const auto shown = run_through_marks(out, secret);
+          if (shown && ++failures <= max_reported) {
+            ADD_FAILURE() << way << " shows " << *shown << " of " << secret << " at depth " << depth
+                          << ", seed " << seed << ": " << write_json(Json(text)) << " gives "
+                          << write_json(Json(out)).substr(0, 400);
+          }
+        }
+        const bool whole_text = way == "excerpt" || way == "log field" || way == "window value";
+        if (whole_text && !out.ends_with(" Ende")) {
+          ADD_FAILURE() << way << " loses the words around " << write_json(Json(text)) << ", held "
+                        << write_json(Json(JsonArray(secrets.begin(), secrets.end()))) << ": "
+                        << write_json(Json(out)).substr(0, 400);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0) << "seed " << seed;
 }
 
 }  // namespace
