@@ -269,18 +269,8 @@ std::string write_redacted(std::string_view text, auto read_pieces, std::vector<
   return written;
 }
 
-}  // namespace
-
-std::string redact_text(std::string_view text) {
-  std::vector<TextSpan> blanked;
-  find_secrets(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
-  return write_redacted(
-      text, [&] { return OnePieceReader(text); }, std::move(blanked), ControlChars::Kept,
-      HeldSecretReach::Runs);
-}
-
-std::string redact_text_across_controls(std::string_view text, ControlChars controls) {
-  constexpr auto reach = HeldSecretReach::RunsAndWholeShortOnes;
+std::string redact_across_controls(std::string_view text, ControlChars controls,
+                                   HeldSecretReach reach) {
   std::vector<TextSpan> blanked;
   for_each_view(text, [&](std::string_view view, auto origin) {
     find_secrets(view, origin, blanked, reach);
@@ -292,16 +282,36 @@ std::string redact_text_across_controls(std::string_view text, ControlChars cont
       controls, reach);
 }
 
-Json redact_json(Json value) {
+Json redact_values(Json value, HeldSecretReach reach) {
   if (const auto text = json_text(&value)) {
-    value = std::string_view(redact_text_across_controls(*text, ControlChars::Kept));
+    value = std::string_view(redact_across_controls(*text, ControlChars::Kept, reach));
   } else if (JsonArray* array = value.if_array()) {
-    for (Json& element : *array) element = redact_json(std::move(element));
+    for (Json& element : *array) element = redact_values(std::move(element), reach);
   } else if (JsonObject* object = value.if_object()) {
-    for (auto& member : *object) member.value() = redact_json(std::move(member.value()));
+    for (auto& member : *object) member.value() = redact_values(std::move(member.value()), reach);
   }
   return value;
 }
+
+}  // namespace
+
+std::string redact_text(std::string_view text) {
+  std::vector<TextSpan> blanked;
+  find_secrets(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
+  return write_redacted(
+      text, [&] { return OnePieceReader(text); }, std::move(blanked), ControlChars::Kept,
+      HeldSecretReach::Runs);
+}
+
+std::string redact_text_across_controls(std::string_view text, ControlChars controls) {
+  return redact_across_controls(text, controls, HeldSecretReach::RunsAndWholeShortOnes);
+}
+
+Json redact_json(Json value) {
+  return redact_values(std::move(value), HeldSecretReach::RunsAndWholeShortOnes);
+}
+
+Json redact_log_lines(Json lines) { return redact_values(std::move(lines), HeldSecretReach::Runs); }
 
 bool looks_like_secret(std::string_view text) {
   return matches_a_test(text) || shows_held_secret(text);

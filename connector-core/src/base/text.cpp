@@ -43,6 +43,16 @@ struct Char {
     const auto category = utf8proc_category(code);
     return is_valid() && category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_NO;
   }
+  /// A mark that combines with the character before it.
+  [[nodiscard]] bool is_combining_mark() const {
+    const auto category = utf8proc_category(code);
+    return is_valid() && category >= UTF8PROC_CATEGORY_MN && category <= UTF8PROC_CATEGORY_ME;
+  }
+  /// A format character, such as a zero-width space or joiner, a soft hyphen or a direction mark,
+  /// which a screen does not show.
+  [[nodiscard]] bool is_format_char() const {
+    return is_valid() && utf8proc_category(code) == UTF8PROC_CATEGORY_CF;
+  }
   [[nodiscard]] bool is_white_space() const {
     constexpr std::array singles{0x20, 0x85, 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     return (code >= 0x09 && code <= 0x0D) || (code >= 0x2000 && code <= 0x200A) ||
@@ -75,6 +85,23 @@ std::string keep_chars(std::string_view text, std::size_t max_chars, auto test) 
     --max_chars;
   }
   return kept;
+}
+
+/// Where the first format character at or after `from` begins. Every one is beyond ASCII, whose
+/// bytes are passed over as they are.
+std::size_t find_format_char(std::string_view text, std::size_t from) {
+  constexpr unsigned char first_beyond_ascii = 0x80;
+  while (from < text.size()) {
+    if (static_cast<unsigned char>(text[from]) < first_beyond_ascii) {
+      ++from;
+      continue;
+    }
+    std::string_view rest = text.substr(from);
+    const Char next = take_char(rest);
+    if (next.is_format_char()) return from;
+    from += next.bytes.size();
+  }
+  return std::string_view::npos;
 }
 
 /// What follows ESC to begin a control string: an operating system command, a device control
@@ -183,6 +210,10 @@ std::string_view first_chars(std::string_view text, std::size_t count) {
 
 bool has_control_chars(std::string_view text) { return any_char(text, &Char::is_control); }
 
+bool has_format_chars(std::string_view text) {
+  return find_format_char(text, 0) != std::string_view::npos;
+}
+
 std::string strip_control_chars(std::string_view text, std::size_t max_chars) {
   return keep_chars(text, max_chars, [](const Char& next) { return !next.is_control(); });
 }
@@ -268,8 +299,14 @@ std::size_t ControlCharReader::end_of_control(std::size_t at) {
   const std::size_t end = end_of_escape_sequence(at);
   if (end == alone) return alone;
   const bool string = string_introducers.contains(rest.front());
+  // After ESC, "!" to "/" are intermediate bytes, which wait for a final character; "7" and "8"
+  // save and restore the cursor, and "=" and ">" set the keypad's mode. A blank after a stray ESC
+  // begins the next word.
+  const std::string_view intermediates = text_.substr(alone, end - 1 - alone);
+  const bool two_chars = std::string_view("78=>").contains(rest.front()) ||
+                         (!intermediates.empty() && !intermediates.contains(' '));
   switch (escape_sequence_) {
-    case EscapeSequence::Whole: return bracket || string ? end : alone;
+    case EscapeSequence::Whole: return bracket || string || two_chars ? end : alone;
     case EscapeSequence::WithoutFinal: return string ? alone : end - 1;
     default: return end;
   }
@@ -305,21 +342,34 @@ std::vector<TextPiece> split_at_control_chars(std::string_view text,
 }
 
 TextReading read_without_controls(std::string_view text, ControlCharReader pieces,
-                                  ControlCharsAs controls) {
+                                  ControlCharsAs controls, FormatCharsAs formats) {
   TextReading reading;
   reading.text.reserve(text.size());
   reading.origins.reserve(text.size());
+  const auto keep = [&](std::size_t first, std::size_t last) {
+    reading.text += text.substr(first, last - first);
+    for (std::size_t at = first; at < last; ++at) reading.origins.push_back(at);
+  };
   while (const auto piece = pieces.next()) {
     const auto first = static_cast<std::size_t>(piece->bytes.data() - text.data());
-    if (!piece->is_control) {
-      reading.text += piece->bytes;
-      for (std::size_t at = 0; at < piece->bytes.size(); ++at) {
-        reading.origins.push_back(first + at);
+    const std::size_t last = first + piece->bytes.size();
+    if (piece->is_control) {
+      if (controls == ControlCharsAs::Blanks) {
+        reading.text += ' ';
+        reading.origins.push_back(first);
       }
-    } else if (controls == ControlCharsAs::Blanks) {
-      reading.text += ' ';
-      reading.origins.push_back(first);
+      continue;
     }
+    std::size_t kept = first;
+    if (formats == FormatCharsAs::Nothing) {
+      for (std::size_t at = find_format_char(text.substr(0, last), first);
+           at != std::string_view::npos; at = find_format_char(text.substr(0, last), kept)) {
+        keep(kept, at);
+        std::string_view rest = text.substr(at);
+        kept = at + take_char(rest).bytes.size();
+      }
+    }
+    keep(kept, last);
   }
   return reading;
 }
@@ -336,20 +386,27 @@ bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right)
 }
 
 bool stands_apart(std::string_view text, TextSpan span) {
-  std::size_t before = span.first;
-  // Back over the continuation bytes of the character that ends there.
-  constexpr unsigned char continuation_mask = 0xC0;
-  constexpr unsigned char continuation = 0x80;
-  constexpr std::size_t max_char_bytes = 4;
-  while (before > 0 && span.first - before < max_char_bytes &&
-         (static_cast<unsigned char>(text[before - 1]) & continuation_mask) == continuation) {
-    --before;
+  // A combining mark sits on the character before it, which is what a screen shows there.
+  std::optional<Char> previous;
+  for (std::size_t end = span.first; end > 0 && (!previous || previous->is_combining_mark());) {
+    std::size_t before = end;
+    // Back over the continuation bytes of the character that ends there.
+    constexpr unsigned char continuation_mask = 0xC0;
+    constexpr unsigned char continuation = 0x80;
+    constexpr std::size_t max_char_bytes = 4;
+    while (before > 0 && end - before < max_char_bytes &&
+           (static_cast<unsigned char>(text[before - 1]) & continuation_mask) == continuation) {
+      --before;
+    }
+    if (before > 0) --before;
+    std::string_view last_char = text.substr(before, end - before);
+    previous = take_char(last_char);
+    end = before;
   }
-  if (before > 0) --before;
-  std::string_view previous = text.substr(before, span.first - before);
   std::string_view next = text.substr(span.last);
-  return (previous.empty() || !take_char(previous).is_part_of_word()) &&
-         (next.empty() || !take_char(next).is_part_of_word());
+  const bool base_apart =
+      !previous || previous->is_combining_mark() || !previous->is_part_of_word();
+  return base_apart && (next.empty() || !take_char(next).is_part_of_word());
 }
 
 std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans) {

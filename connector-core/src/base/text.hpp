@@ -44,6 +44,9 @@ namespace brisal_connector_core {
 
 /// Control characters are U+0000 to U+001F and U+007F to U+009F.
 [[nodiscard]] bool has_control_chars(std::string_view text);
+/// Format characters are Unicode's: zero-width spaces and joiners, the soft hyphen, direction
+/// marks and the like, which a screen does not show.
+[[nodiscard]] bool has_format_chars(std::string_view text);
 /// Drops the control characters and keeps the first `max_chars` of the rest.
 [[nodiscard]] std::string strip_control_chars(std::string_view text,
                                               std::size_t max_chars = SIZE_MAX);
@@ -59,13 +62,15 @@ namespace brisal_connector_core {
 /// How much of an escape sequence counts as one control character.
 enum class EscapeSequence {
   /// As much as the text plainly holds: a control sequence (ESC "[", parameters, intermediate bytes
-  /// and final character) or a control string up to its terminator, where the text holds all of
-  /// it; any other ESC alone, since the word after a stray one would be lost with it. U+009B is one
-  /// control character alone, since it is also what "›" becomes when windows-1252 text is read as
-  /// Latin-1.
+  /// and final character), a control string up to its terminator, or ESC with intermediate bytes
+  /// other than blanks and a final character, where the text holds all of it; ESC "7", "8", "="
+  /// and ">", which save and restore the cursor and set the keypad's mode; any other ESC alone,
+  /// before a letter or a blank too, since the word after a stray one would be lost with it.
+  /// U+009B is one control character alone, since it is also what "›" becomes when windows-1252
+  /// text is read as Latin-1.
   Whole,
-  /// As a terminal reads it: as `Whole`, and also ESC, intermediate bytes and one final character
-  /// as one, which a screen does not show.
+  /// As a terminal reads it: as `Whole`, and also ESC, any intermediate bytes and one final
+  /// character as one, which a screen does not show.
   Terminal,
   /// Only its first character, after which the rest reads as text: where a sequence is cut short,
   /// the text after it may complete it with a token's first characters.
@@ -140,8 +145,11 @@ struct TextReading {
   std::vector<std::size_t> origins;
 };
 enum class ControlCharsAs { Blanks, Nothing };
+/// Format characters are kept in a reading, or read as nothing, as a screen shows them.
+enum class FormatCharsAs { Kept, Nothing };
 [[nodiscard]] TextReading read_without_controls(std::string_view text, ControlCharReader pieces,
-                                                ControlCharsAs controls);
+                                                ControlCharsAs controls,
+                                                FormatCharsAs formats = FormatCharsAs::Kept);
 
 /// Cuts a text into its control characters and the runs of other text between them.
 [[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
@@ -156,8 +164,8 @@ struct TextSpan {
 
   bool operator==(const TextSpan&) const = default;
 };
-/// Whether no letter, digit or combining mark stands right before or right after the span, so that
-/// what it holds is a word of its own.
+/// Whether no letter, digit or combining mark stands right after the span, nor a letter or digit
+/// right before it, under the combining marks there, so that what it holds is a word of its own.
 [[nodiscard]] bool stands_apart(std::string_view text, TextSpan span);
 /// The spans in order, each run of them that overlap made one.
 [[nodiscard]] std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans);

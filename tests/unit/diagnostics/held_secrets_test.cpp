@@ -275,7 +275,8 @@ class WaysOut {
                      saved ? file_content(folder_ / "config.json") : "refused");
 
     DiagnosticsInput input;
-    input.log_lines = {std::string(text)};
+    // The log's line as it wrote it, which was redacted then, without its time stamp.
+    input.log_lines = {std::string(trim_ascii(out[1].second))};
     input.status.site = {.last_error = std::string(text)};
     Json report = build_diagnostics_report(input);
     report.as_object().erase("generated_at");
@@ -389,6 +390,48 @@ TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
   EXPECT_GT(compared, samples) << "too few texts compared to hold the property";
 }
 
+// Where a short secret stands whole as a screen shows it: format characters inside it are nothing,
+// a combining mark before it sits on what stands before, and an escape sequence that a terminal
+// reads is no letter of a word. Beside each, the text in which it does not stand whole.
+TEST(HeldSecrets, FindsAShortOneWholeAsAScreenShowsIt) {
+  const std::string secret = "Qm7x2Kp";
+  const std::pair<std::string, bool> cases[] = {
+      {"Fehler Qm7\u200bx2Kp Ende", true},
+      {"Fehler Qm7\u200cx2Kp Ende", true},
+      {"Fehler Qm7\u200dx2\u2060Kp Ende", true},
+      {"Fehler Qm7\u180ex2Kp Ende", true},
+      {"Fehler Qm7x\u00ad2Kp Ende", true},
+      {"Fehler \u200bQm7x2Kp\ufeff Ende", true},
+      {"Fehler Qm7\u200bx2Kp\x01 Ende", true},
+      {"Fehler Qm7\u200bx2Kpa Ende", false},
+      {"Fehler\u200bQm7x2Kp Ende", true},
+      {"Fehler \u0301Qm7x2Kp Ende", true},
+      {"Fehler \u0301\u0327Qm7x2Kp Ende", true},
+      {"\u0301Qm7x2Kp Ende", true},
+      {"Fehler e\u0301Qm7x2Kp Ende", false},
+      {"Fehler Qm7x2Kp\u0301 Ende", false},
+      {"Fehler \x1bxQm7x2Kp Ende", true},
+      {"Fehler \x1b(BQm7x2Kp Ende", true},
+      {"Fehler \x1b"
+       "7Qm7x2Kp Ende",
+       true},
+      {"Fehler \x1bxQm7x2Kpx Ende", false},
+  };
+  WaysOut ways_out;
+  const HeldSecret held(secret);
+  for (const auto& [text, masked] : cases) {
+    for (const auto& [way, out] : ways_out.send(text, true)) {
+      // Of the export, the site's error and the log's line hold the text.
+      if (judges(way) || (way == "export" && !out.contains("Ende"))) continue;
+      // What the way out leaves of the text, without what it reads as nothing.
+      std::string shown(out);
+      RE2::GlobalReplace(&shown, "\u200b|\u200c|\u200d|\u2060|\u180e|\u00ad", "");
+      EXPECT_EQ(!shown.contains(secret), masked)
+          << way << " of " << write_json(Json(text)) << " gives " << write_json(Json(out));
+    }
+  }
+}
+
 /// A held secret's first run of letters and digits that the text shows with each mark counting as
 /// nothing between the letters that it parts: as the text has them, and as a screen shows them,
 /// where an escape sequence before a mark may take its opening bracket.
@@ -397,7 +440,8 @@ std::optional<std::string> run_through_marks(std::string_view text, std::string_
   static const RE2 escape_sequence(
       R"(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)|[ -/]*[0-~]))");
   RE2::GlobalReplace(&shown, escape_sequence, "");
-  RE2::GlobalReplace(&shown, R"(\[?REDACTED\])", "");
+  // An ESC before a mark may read as a control sequence that ends in its first letter.
+  RE2::GlobalReplace(&shown, R"(\[?R?EDACTED\])", "");
   std::string as_written(text);
   RE2::GlobalReplace(&as_written, R"(\[REDACTED\])", "");
   const std::string letters = letters_of(secret);
