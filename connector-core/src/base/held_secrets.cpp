@@ -202,39 +202,14 @@ std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
 
 /// The spans of `masked`, with those of every held secret that shows once they are masked: a
 /// secret split around another one, or around a token, shows when the mark stands between its
-/// parts, which counts as nothing between the letters and digits that it parts. Each pass reads
-/// the text with a NUL in place of each span found so far, a control character that every reading
-/// passes over and no escape sequence takes as its end, until one finds nothing new; each pass
-/// before it widens the spans, so the passes end.
+/// parts, which counts as nothing between the letters and digits that it parts.
 std::vector<TextSpan> find_at_any_depth(std::string_view text, const RunIndex& index,
                                         HeldSecretReach reach, std::vector<TextSpan> masked) {
   std::vector<TextSpan> found = find_secrets(text, index, reach);
   found.insert(found.end(), masked.begin(), masked.end());
-  found = merge_overlapping(std::move(found));
-  while (!found.empty()) {
-    std::string marked;
-    std::vector<std::size_t> origins;
-    std::size_t copied = 0;
-    const auto keep = [&](std::size_t until) {
-      marked.append(text.substr(copied, until - copied));
-      for (; copied < until; ++copied) origins.push_back(copied);
-    };
-    for (const TextSpan& span : found) {
-      keep(span.first);
-      marked += '\0';
-      origins.push_back(span.first);
-      copied = span.last;
-    }
-    keep(text.size());
-    std::vector<TextSpan> more = found;
-    for (const TextSpan& span : find_secrets(marked, index, reach)) {
-      more.push_back({origins[span.first], origins[span.last - 1] + 1});
-    }
-    more = merge_overlapping(std::move(more));
-    if (more == found) break;
-    found = std::move(more);
-  }
-  return found;
+  return find_around_blanked(text, std::move(found), [&](std::string_view blanked) {
+    return find_secrets(blanked, index, reach);
+  });
 }
 
 std::string mask(std::string_view text, HeldSecretReach reach) {

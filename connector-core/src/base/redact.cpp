@@ -137,37 +137,13 @@ std::vector<TextSpan> matches_in(std::string_view view, HeldSecretReach reach) {
 
 /// Adds the spans of the original text that `matches_in` finds in a view of it. The edge of one
 /// match is a boundary for the others: a token glued to a pairing code, or a code to a token, has
-/// none of its own, and a held secret split around either shows once it is blanked. Each pass
-/// reads the view with the matches found so far blanked, until one finds nothing new; each pass
-/// before it widens them, so the passes end. `origin` gives the offset in the original text of a
-/// byte of the view.
+/// none of its own, and a held secret split around either shows once it is blanked. `origin` gives
+/// the offset in the original text of a byte of the view.
 void find_secrets(std::string_view view, auto origin, std::vector<TextSpan>& blanked,
                   HeldSecretReach reach) {
-  std::vector<TextSpan> found = matches_in(view, reach);
-  while (!found.empty()) {
-    std::string edged;
-    std::vector<std::size_t> origins;
-    std::size_t copied = 0;
-    const auto keep = [&](std::size_t until) {
-      edged.append(view.substr(copied, until - copied));
-      for (; copied < until; ++copied) origins.push_back(copied);
-    };
-    // A character that no rule takes as part of a token, a sign or white space.
-    for (const TextSpan& span : found) {
-      keep(span.first);
-      edged += '\0';
-      origins.push_back(span.first);
-      copied = span.last;
-    }
-    keep(view.size());
-    std::vector<TextSpan> more = found;
-    for (const TextSpan& span : matches_in(edged, reach)) {
-      more.push_back({origins[span.first], origins[span.last - 1] + 1});
-    }
-    more = merge_overlapping(std::move(more));
-    if (more == found) break;
-    found = std::move(more);
-  }
+  const std::vector<TextSpan> found =
+      find_around_blanked(view, matches_in(view, reach),
+                          [&](std::string_view edged) { return matches_in(edged, reach); });
   for (const TextSpan& span : found) {
     blanked.push_back({origin(span.first), origin(span.last - 1) + 1});
   }
@@ -208,35 +184,14 @@ void for_each_view(std::string_view text, auto look) {
 }
 
 /// The spans merged where they overlap, each first widened to the whole of any control character
-/// that it touches, since what is left of one would read as text. Only those at its ends can
-/// widen it, since the control characters are apart.
-std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view text,
-                                   auto pieces) {
-  struct End {
-    std::size_t at;
-    TextSpan* span;
-    bool is_first;
-  };
-  std::vector<End> ends;
-  for (TextSpan& span : spans) {
-    ends.push_back({span.first, &span, true});
-    ends.push_back({span.last - 1, &span, false});
-  }
-  std::ranges::sort(ends, {}, &End::at);
-  auto piece = pieces.next();
-  for (const End& end : ends) {
-    while (piece && offset_in(text, piece->bytes) + piece->bytes.size() <= end.at) {
-      piece = pieces.next();
-    }
-    if (!piece || !piece->is_control) continue;
-    const std::size_t first = offset_in(text, piece->bytes);
-    if (end.is_first) {
-      end.span->first = first;
-    } else {
-      end.span->last = std::max(end.span->last, first + piece->bytes.size());
-    }
-  }
+/// that it touches; a text read as one piece has none.
+std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view /*text*/,
+                                   OnePieceReader /*pieces*/) {
   return merge_overlapping(std::move(spans));
+}
+std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view text,
+                                   ControlCharReader pieces) {
+  return widen_to_controls(std::move(spans), text, pieces);
 }
 
 /// The original text with one mark in place of each run of blanked spans, and of those that show a

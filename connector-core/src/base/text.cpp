@@ -422,6 +422,75 @@ std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans) {
   return merged;
 }
 
+std::vector<TextSpan> widen_to_controls(std::vector<TextSpan> spans, std::string_view text,
+                                        ControlCharReader pieces) {
+  struct End {
+    std::size_t at;
+    TextSpan* span;
+    bool is_first;
+  };
+  // Only the pieces at a span's ends can widen it, since the control characters are apart.
+  std::vector<End> ends;
+  for (TextSpan& span : spans) {
+    ends.push_back({span.first, &span, true});
+    ends.push_back({span.last - 1, &span, false});
+  }
+  std::ranges::sort(ends, {}, &End::at);
+  const auto offset_of = [&](const TextPiece& piece) {
+    return static_cast<std::size_t>(piece.bytes.data() - text.data());
+  };
+  auto piece = pieces.next();
+  for (const End& end : ends) {
+    while (piece && offset_of(*piece) + piece->bytes.size() <= end.at) piece = pieces.next();
+    if (!piece || !piece->is_control) continue;
+    const std::size_t first = offset_of(*piece);
+    if (end.is_first) {
+      end.span->first = first;
+    } else {
+      end.span->last = std::max(end.span->last, first + piece->bytes.size());
+    }
+  }
+  return merge_overlapping(std::move(spans));
+}
+
+std::vector<TextSpan> find_around_blanked(
+    std::string_view text, std::vector<TextSpan> found,
+    const std::function<std::vector<TextSpan>(std::string_view)>& find) {
+  // What is left of an escape sequence that a span touches would read as text, here as where the
+  // text is written out.
+  const bool controls = has_control_chars(text);
+  const auto settled = [&](std::vector<TextSpan> spans) {
+    return controls ? widen_to_controls(std::move(spans), text,
+                                        ControlCharReader(text, EscapeSequence::Whole))
+                    : merge_overlapping(std::move(spans));
+  };
+  found = settled(std::move(found));
+  while (!found.empty()) {
+    std::string blanked;
+    std::vector<std::size_t> origins;
+    std::size_t copied = 0;
+    const auto keep = [&](std::size_t until) {
+      blanked.append(text.substr(copied, until - copied));
+      for (; copied < until; ++copied) origins.push_back(copied);
+    };
+    for (const TextSpan& span : found) {
+      keep(span.first);
+      blanked += '\0';
+      origins.push_back(span.first);
+      copied = span.last;
+    }
+    keep(text.size());
+    std::vector<TextSpan> more = found;
+    for (const TextSpan& span : find(blanked)) {
+      more.push_back({origins[span.first], origins[span.last - 1] + 1});
+    }
+    more = settled(std::move(more));
+    if (more == found) break;
+    found = std::move(more);
+  }
+  return found;
+}
+
 std::vector<std::string_view> split(std::string_view text, char separator) {
   std::vector<std::string_view> pieces;
   for (auto end = text.find(separator); end != std::string_view::npos; end = text.find(separator)) {

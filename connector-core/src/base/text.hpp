@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -169,6 +170,20 @@ struct TextSpan {
 [[nodiscard]] bool stands_apart(std::string_view text, TextSpan span);
 /// The spans in order, each run of them that overlap made one.
 [[nodiscard]] std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans);
+/// The spans merged where they overlap, each first widened to the whole of any control character
+/// of the reading that it touches, since what is left of one would read as text.
+[[nodiscard]] std::vector<TextSpan> widen_to_controls(std::vector<TextSpan> spans,
+                                                      std::string_view text,
+                                                      ControlCharReader pieces);
+/// The spans found, each widened to the whole escape sequences that it touches as what is shown
+/// keeps them, merged with those that `find` gives in the text read with a NUL in place of
+/// each span found so far, read again until `find` gives nothing new; each reading before that
+/// widens the spans, so the readings end. A NUL is a control character that no pattern takes as
+/// part of a token, a sign or white space, that a reading of letters and digits passes over, and
+/// that no escape sequence takes as its end.
+[[nodiscard]] std::vector<TextSpan> find_around_blanked(
+    std::string_view text, std::vector<TextSpan> found,
+    const std::function<std::vector<TextSpan>(std::string_view)>& find);
 
 /// Keeps empty pieces, so the result is never empty.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);

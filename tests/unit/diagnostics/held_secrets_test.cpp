@@ -208,14 +208,11 @@ bool stands_whole(std::string_view text, std::string_view secret) {
   });
 }
 
-/// The first run of the secret that the text shows, in either reading, if any; for a short one,
-/// the secret where it stands whole.
-std::optional<std::string> shown_run(std::string_view text, std::string_view secret) {
-  if (is_short(secret)) {
-    return stands_whole(text, secret) ? std::optional<std::string>(secret) : std::nullopt;
-  }
+/// The first run of the secret's letters and digits that one of the readings holds, if any.
+std::optional<std::string> first_run_in(std::initializer_list<std::string> readings,
+                                        std::string_view secret) {
   const std::string letters = letters_of(secret);
-  for (const std::string& reading : {letters_of(text), shown_letters_of(text)}) {
+  for (const std::string& reading : readings) {
     for (std::size_t at = 0; at + held_secret_run <= letters.size(); ++at) {
       if (reading.contains(letters.substr(at, held_secret_run))) {
         return letters.substr(at, held_secret_run);
@@ -223,6 +220,15 @@ std::optional<std::string> shown_run(std::string_view text, std::string_view sec
     }
   }
   return std::nullopt;
+}
+
+/// The first run of the secret that the text shows, in either reading, if any; for a short one,
+/// the secret where it stands whole.
+std::optional<std::string> shown_run(std::string_view text, std::string_view secret) {
+  if (is_short(secret)) {
+    return stands_whole(text, secret) ? std::optional<std::string>(secret) : std::nullopt;
+  }
+  return first_run_in({letters_of(text), shown_letters_of(text)}, secret);
 }
 
 /// Every text of a JSON value, keys as well.
@@ -444,15 +450,7 @@ std::optional<std::string> run_through_marks(std::string_view text, std::string_
   RE2::GlobalReplace(&shown, R"(\[?R?EDACTED\])", "");
   std::string as_written(text);
   RE2::GlobalReplace(&as_written, R"(\[REDACTED\])", "");
-  const std::string letters = letters_of(secret);
-  for (const std::string& reading : {letters_of(as_written), letters_of(shown)}) {
-    for (std::size_t at = 0; at + held_secret_run <= letters.size(); ++at) {
-      if (reading.contains(letters.substr(at, held_secret_run))) {
-        return letters.substr(at, held_secret_run);
-      }
-    }
-  }
-  return std::nullopt;
+  return first_run_in({letters_of(as_written), letters_of(shown)}, secret);
 }
 
 /// Each secret split around the ones after it, glued to them or apart by noise.
