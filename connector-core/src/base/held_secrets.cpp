@@ -179,15 +179,20 @@ std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
   }
   // A short secret stands whole on a screen, which shows neither control characters nor format
   // characters, and reads an escape sequence as what is shown keeps it, and as a terminal does.
-  const bool controls = has_control_chars(text);
-  if (whole_short_ones && (controls || has_format_chars(text))) {
+  const bool controls = whole_short_ones && has_control_chars(text);
+  if (whole_short_ones && !controls && has_format_chars(text)) {
+    const TextWithoutFormatChars reading = without_format_chars(text);
+    find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
+      add({reading.origin(span.first), reading.origin(span.last - 1) + 1});
+    });
+  }
+  if (controls) {
     for (const EscapeSequence shown : {EscapeSequence::Whole, EscapeSequence::Terminal}) {
       if (shown == EscapeSequence::Terminal &&
           (!escapes || cut_alike(text, EscapeSequence::Whole, shown))) {
         continue;
       }
       for (const ControlCharsAs as : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
-        if (!controls && as == ControlCharsAs::Nothing) continue;
         const TextReading reading =
             read_without_controls(text, ControlCharReader(text, shown), as, FormatCharsAs::Nothing);
         find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {

@@ -358,20 +358,43 @@ TextReading read_without_controls(std::string_view text, ControlCharReader piece
         reading.text += ' ';
         reading.origins.push_back(first);
       }
-      continue;
-    }
-    std::size_t kept = first;
-    if (formats == FormatCharsAs::Nothing) {
-      for (std::size_t at = find_format_char(text.substr(0, last), first);
-           at != std::string_view::npos; at = find_format_char(text.substr(0, last), kept)) {
+    } else if (formats == FormatCharsAs::Kept) {
+      reading.text += piece->bytes;
+      for (std::size_t at = first; at < last; ++at) reading.origins.push_back(at);
+    } else {
+      std::size_t kept = first;
+      const std::string_view run = text.substr(0, last);
+      for (std::size_t at = find_format_char(run, first); at != std::string_view::npos;
+           at = find_format_char(run, kept)) {
         keep(kept, at);
         std::string_view rest = text.substr(at);
         kept = at + take_char(rest).bytes.size();
       }
+      keep(kept, last);
     }
-    keep(kept, last);
   }
   return reading;
+}
+
+TextWithoutFormatChars without_format_chars(std::string_view text) {
+  TextWithoutFormatChars reading;
+  reading.text.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t at = find_format_char(text, 0); at != std::string_view::npos;
+       at = find_format_char(text, copied)) {
+    reading.text += text.substr(copied, at - copied);
+    std::string_view rest = text.substr(at);
+    copied = at + take_char(rest).bytes.size();
+    reading.dropped.emplace_back(reading.text.size(), copied - reading.text.size());
+  }
+  reading.text += text.substr(copied);
+  return reading;
+}
+
+std::size_t TextWithoutFormatChars::origin(std::size_t at) const {
+  const auto after =
+      std::ranges::upper_bound(dropped, at, {}, [](const auto& drop) { return drop.first; });
+  return after == dropped.begin() ? at : at + std::prev(after)->second;
 }
 
 bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right) {
@@ -456,6 +479,7 @@ std::vector<TextSpan> widen_to_controls(std::vector<TextSpan> spans, std::string
 std::vector<TextSpan> find_around_blanked(
     std::string_view text, std::vector<TextSpan> found,
     const std::function<std::vector<TextSpan>(std::string_view)>& find) {
+  if (found.empty()) return found;
   // What is left of an escape sequence that a span touches would read as text, here as where the
   // text is written out.
   const bool controls = has_control_chars(text);

@@ -152,6 +152,18 @@ enum class FormatCharsAs { Kept, Nothing };
                                                 ControlCharsAs controls,
                                                 FormatCharsAs formats = FormatCharsAs::Kept);
 
+/// A text read without its format characters alone, which a text without control characters
+/// costs no offset a byte for: where each run of them was dropped, and how many bytes in all were
+/// dropped before the byte kept there.
+struct TextWithoutFormatChars {
+  std::string text;
+  std::vector<std::pair<std::size_t, std::size_t>> dropped;
+
+  /// The offset in the text of a byte kept.
+  [[nodiscard]] std::size_t origin(std::size_t at) const;
+};
+[[nodiscard]] TextWithoutFormatChars without_format_chars(std::string_view text);
+
 /// Cuts a text into its control characters and the runs of other text between them.
 [[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
                                                             EscapeSequence escape_sequence);
