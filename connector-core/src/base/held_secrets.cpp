@@ -177,17 +177,44 @@ std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
       scan(text, ControlCharReader(text, shown), index, add);
     }
   }
-  if (whole_short_ones && has_control_chars(text)) {
-    for (const ControlCharsAs controls : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
-      const TextReading reading =
-          read_without_controls(text, ControlCharReader(text, EscapeSequence::Whole), controls);
-      find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
-        add({reading.origins[span.first], reading.origins[span.last - 1] + 1});
-      });
+  // A short secret stands whole on a screen, which shows neither control characters nor format
+  // characters, and reads an escape sequence as what is shown keeps it, and as a terminal does.
+  const bool controls = whole_short_ones && has_control_chars(text);
+  if (whole_short_ones && !controls && has_format_chars(text)) {
+    const TextWithoutFormatChars reading = without_format_chars(text);
+    find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
+      add({reading.origin(span.first), reading.origin(span.last - 1) + 1});
+    });
+  }
+  if (controls) {
+    for (const EscapeSequence shown : {EscapeSequence::Whole, EscapeSequence::Terminal}) {
+      if (shown == EscapeSequence::Terminal &&
+          (!escapes || cut_alike(text, EscapeSequence::Whole, shown))) {
+        continue;
+      }
+      for (const ControlCharsAs as : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
+        const TextReading reading =
+            read_without_controls(text, ControlCharReader(text, shown), as, FormatCharsAs::Nothing);
+        find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
+          add({reading.origins[span.first], reading.origins[span.last - 1] + 1});
+        });
+      }
     }
   }
   // Runs that overlap grow into one span, so that a long copy is one span.
   return merge_overlapping(std::move(spans));
+}
+
+/// The spans of `masked`, with those of every held secret that shows once they are masked: a
+/// secret split around another one, or around a token, shows when the mark stands between its
+/// parts, which counts as nothing between the letters and digits that it parts.
+std::vector<TextSpan> find_at_any_depth(std::string_view text, const RunIndex& index,
+                                        HeldSecretReach reach, std::vector<TextSpan> masked) {
+  std::vector<TextSpan> found = find_secrets(text, index, reach);
+  found.insert(found.end(), masked.begin(), masked.end());
+  return find_around_blanked(text, std::move(found), [&](std::string_view blanked) {
+    return find_secrets(blanked, index, reach);
+  });
 }
 
 std::string mask(std::string_view text, HeldSecretReach reach) {
@@ -239,12 +266,20 @@ HeldSecret::~HeldSecret() {
 }
 
 std::vector<TextSpan> find_held_secrets(std::string_view text, HeldSecretReach reach) {
+  return find_held_secrets_beside(text, {}, reach);
+}
+
+std::vector<TextSpan> find_held_secrets_beside(std::string_view text, std::vector<TextSpan> masked,
+                                               HeldSecretReach reach) {
   const auto index = current_index();
-  return index ? find_secrets(text, *index, reach) : std::vector<TextSpan>();
+  if (!index) return merge_overlapping(std::move(masked));
+  return find_at_any_depth(text, *index, reach, std::move(masked));
 }
 
 bool shows_held_secret(std::string_view text) {
-  return !find_held_secrets(text, HeldSecretReach::Runs).empty();
+  // The first pass tells: a secret shows at depth only where another one shows around it.
+  const auto index = current_index();
+  return index && !find_secrets(text, *index, HeldSecretReach::Runs).empty();
 }
 
 std::string mask_held_secrets(std::string_view text) {

@@ -52,11 +52,19 @@ enum class HeldSecretReach {
 /// Where the text shows a held secret, in order and apart: each span runs from the first to the
 /// last character of a run of `held_secret_run` letters and digits that a held secret has side by
 /// side, in any case, or covers a shorter secret that stands whole, in any case, with no letter or
-/// digit right before or after it. The text is read as it is, and again without its control
-/// characters and escape sequences, whose letters and digits a screen does not show. The mark of
-/// what was masked is never read.
+/// digit right before or after it, nor under the combining marks before it. The text is read as it
+/// is, and again without its control characters and escape sequences, whose letters and digits a
+/// screen does not show, as what is shown keeps them and as a terminal reads them; a short secret
+/// also without the format characters, such as zero-width spaces, that a screen does not show. The
+/// mark of what was masked is never read, and counts as nothing between the letters and digits that
+/// it parts: a secret split around another one is found at any depth.
 [[nodiscard]] std::vector<TextSpan> find_held_secrets(
     std::string_view text, HeldSecretReach reach = HeldSecretReach::RunsAndWholeShortOnes);
+/// The spans that will be masked already, such as a token's, merged with those of the held
+/// secrets that the text shows once they are masked.
+[[nodiscard]] std::vector<TextSpan> find_held_secrets_beside(std::string_view text,
+                                                             std::vector<TextSpan> masked,
+                                                             HeldSecretReach reach);
 /// Whether the text shows a run of a held secret. A short one may be an ordinary word, and counts
 /// only where a text is masked, so that no judgement refuses a word for it.
 [[nodiscard]] bool shows_held_secret(std::string_view text);

@@ -135,41 +135,15 @@ std::vector<TextSpan> matches_in(std::string_view view, HeldSecretReach reach) {
   return merge_overlapping(std::move(found));
 }
 
-/// How often the edges of the matches found are made boundaries for the rules to look again. A
-/// match that needs one gets it from its neighbour in the second pass; a chain in which each needs
-/// the edge of the one before it is rarely longer than two.
-constexpr int edge_passes = 4;
-
 /// Adds the spans of the original text that `matches_in` finds in a view of it. The edge of one
 /// match is a boundary for the others: a token glued to a pairing code, or a code to a token, has
-/// none of its own. `origin` gives the offset in the original text of a byte of the view.
+/// none of its own, and a held secret split around either shows once it is blanked. `origin` gives
+/// the offset in the original text of a byte of the view.
 void find_secrets(std::string_view view, auto origin, std::vector<TextSpan>& blanked,
                   HeldSecretReach reach) {
-  std::vector<TextSpan> found = matches_in(view, reach);
-  for (int pass = 1; pass < edge_passes && !found.empty(); ++pass) {
-    std::string edged;
-    std::vector<std::size_t> origins;
-    std::size_t copied = 0;
-    const auto keep = [&](std::size_t until) {
-      edged.append(view.substr(copied, until - copied));
-      for (; copied < until; ++copied) origins.push_back(copied);
-    };
-    // A character that no rule takes as part of a token, a sign or white space.
-    for (const TextSpan& span : found) {
-      keep(span.first);
-      edged += '\0';
-      origins.push_back(span.first);
-      copied = span.last;
-    }
-    keep(view.size());
-    std::vector<TextSpan> more = found;
-    for (const TextSpan& span : matches_in(edged, reach)) {
-      more.push_back({origins[span.first], origins[span.last - 1] + 1});
-    }
-    more = merge_overlapping(std::move(more));
-    if (more == found) break;
-    found = std::move(more);
-  }
+  const std::vector<TextSpan> found =
+      find_around_blanked(view, matches_in(view, reach),
+                          [&](std::string_view edged) { return matches_in(edged, reach); });
   for (const TextSpan& span : found) {
     blanked.push_back({origin(span.first), origin(span.last - 1) + 1});
   }
@@ -210,43 +184,22 @@ void for_each_view(std::string_view text, auto look) {
 }
 
 /// The spans merged where they overlap, each first widened to the whole of any control character
-/// that it touches, since what is left of one would read as text. Only those at its ends can
-/// widen it, since the control characters are apart.
-std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view text,
-                                   auto pieces) {
-  struct End {
-    std::size_t at;
-    TextSpan* span;
-    bool is_first;
-  };
-  std::vector<End> ends;
-  for (TextSpan& span : spans) {
-    ends.push_back({span.first, &span, true});
-    ends.push_back({span.last - 1, &span, false});
-  }
-  std::ranges::sort(ends, {}, &End::at);
-  auto piece = pieces.next();
-  for (const End& end : ends) {
-    while (piece && offset_in(text, piece->bytes) + piece->bytes.size() <= end.at) {
-      piece = pieces.next();
-    }
-    if (!piece || !piece->is_control) continue;
-    const std::size_t first = offset_in(text, piece->bytes);
-    if (end.is_first) {
-      end.span->first = first;
-    } else {
-      end.span->last = std::max(end.span->last, first + piece->bytes.size());
-    }
-  }
+/// that it touches; a text read as one piece has none.
+std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view /*text*/,
+                                   OnePieceReader /*pieces*/) {
   return merge_overlapping(std::move(spans));
+}
+std::vector<TextSpan> blanked_runs(std::vector<TextSpan> spans, std::string_view text,
+                                   ControlCharReader pieces) {
+  return widen_to_controls(std::move(spans), text, pieces);
 }
 
 /// The original text with one mark in place of each run of blanked spans, and of those that show a
-/// held secret in the text itself. The control characters outside them stay or go as asked.
-/// `read_pieces` gives the text's pieces anew at each call.
+/// held secret in the text itself, around them as well. The control characters outside them stay or
+/// go as asked. `read_pieces` gives the text's pieces anew at each call.
 std::string write_redacted(std::string_view text, auto read_pieces, std::vector<TextSpan> blanked,
                            ControlChars controls, HeldSecretReach reach) {
-  for (const TextSpan& held : find_held_secrets(text, reach)) blanked.push_back(held);
+  blanked = find_held_secrets_beside(text, std::move(blanked), reach);
   const std::vector<TextSpan> runs = blanked_runs(std::move(blanked), text, read_pieces());
   std::string written;
   written.reserve(text.size());
@@ -271,18 +224,8 @@ std::string write_redacted(std::string_view text, auto read_pieces, std::vector<
   return written;
 }
 
-}  // namespace
-
-std::string redact_text(std::string_view text) {
-  std::vector<TextSpan> blanked;
-  find_secrets(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
-  return write_redacted(
-      text, [&] { return OnePieceReader(text); }, std::move(blanked), ControlChars::Kept,
-      HeldSecretReach::Runs);
-}
-
-std::string redact_text_across_controls(std::string_view text, ControlChars controls) {
-  constexpr auto reach = HeldSecretReach::RunsAndWholeShortOnes;
+std::string redact_across_controls(std::string_view text, ControlChars controls,
+                                   HeldSecretReach reach) {
   std::vector<TextSpan> blanked;
   for_each_view(text, [&](std::string_view view, auto origin) {
     find_secrets(view, origin, blanked, reach);
@@ -294,16 +237,36 @@ std::string redact_text_across_controls(std::string_view text, ControlChars cont
       controls, reach);
 }
 
-Json redact_json(Json value) {
+Json redact_values(Json value, HeldSecretReach reach) {
   if (const auto text = json_text(&value)) {
-    value = std::string_view(redact_text_across_controls(*text, ControlChars::Kept));
+    value = std::string_view(redact_across_controls(*text, ControlChars::Kept, reach));
   } else if (JsonArray* array = value.if_array()) {
-    for (Json& element : *array) element = redact_json(std::move(element));
+    for (Json& element : *array) element = redact_values(std::move(element), reach);
   } else if (JsonObject* object = value.if_object()) {
-    for (auto& member : *object) member.value() = redact_json(std::move(member.value()));
+    for (auto& member : *object) member.value() = redact_values(std::move(member.value()), reach);
   }
   return value;
 }
+
+}  // namespace
+
+std::string redact_text(std::string_view text) {
+  std::vector<TextSpan> blanked;
+  find_secrets(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
+  return write_redacted(
+      text, [&] { return OnePieceReader(text); }, std::move(blanked), ControlChars::Kept,
+      HeldSecretReach::Runs);
+}
+
+std::string redact_text_across_controls(std::string_view text, ControlChars controls) {
+  return redact_across_controls(text, controls, HeldSecretReach::RunsAndWholeShortOnes);
+}
+
+Json redact_json(Json value) {
+  return redact_values(std::move(value), HeldSecretReach::RunsAndWholeShortOnes);
+}
+
+Json redact_log_lines(Json lines) { return redact_values(std::move(lines), HeldSecretReach::Runs); }
 
 bool looks_like_secret(std::string_view text) {
   return matches_a_test(text) || shows_held_secret(text);

@@ -25,6 +25,10 @@ enum class ControlChars { Kept, Dropped };
 /// Redacts every string value at any depth across its control characters, which stay; keys stay as
 /// they are.
 [[nodiscard]] Json redact_json(Json value);
+/// Redacts the log's own lines, which were redacted as they were written, as `redact_json` does,
+/// but without looking for short held secrets whole: the program's own words, levels and times
+/// would be taken for one.
+[[nodiscard]] Json redact_log_lines(Json lines);
 /// Whether the text holds a token or a held secret. Pairing codes and key-word values are too vague
 /// to count.
 [[nodiscard]] bool looks_like_secret(std::string_view text);

@@ -43,6 +43,16 @@ struct Char {
     const auto category = utf8proc_category(code);
     return is_valid() && category >= UTF8PROC_CATEGORY_LU && category <= UTF8PROC_CATEGORY_NO;
   }
+  /// A mark that combines with the character before it.
+  [[nodiscard]] bool is_combining_mark() const {
+    const auto category = utf8proc_category(code);
+    return is_valid() && category >= UTF8PROC_CATEGORY_MN && category <= UTF8PROC_CATEGORY_ME;
+  }
+  /// A format character, such as a zero-width space or joiner, a soft hyphen or a direction mark,
+  /// which a screen does not show.
+  [[nodiscard]] bool is_format_char() const {
+    return is_valid() && utf8proc_category(code) == UTF8PROC_CATEGORY_CF;
+  }
   [[nodiscard]] bool is_white_space() const {
     constexpr std::array singles{0x20, 0x85, 0xA0, 0x1680, 0x2028, 0x2029, 0x202F, 0x205F, 0x3000};
     return (code >= 0x09 && code <= 0x0D) || (code >= 0x2000 && code <= 0x200A) ||
@@ -75,6 +85,23 @@ std::string keep_chars(std::string_view text, std::size_t max_chars, auto test) 
     --max_chars;
   }
   return kept;
+}
+
+/// Where the first format character at or after `from` begins. Every one is beyond ASCII, whose
+/// bytes are passed over as they are.
+std::size_t find_format_char(std::string_view text, std::size_t from) {
+  constexpr unsigned char first_beyond_ascii = 0x80;
+  while (from < text.size()) {
+    if (static_cast<unsigned char>(text[from]) < first_beyond_ascii) {
+      ++from;
+      continue;
+    }
+    std::string_view rest = text.substr(from);
+    const Char next = take_char(rest);
+    if (next.is_format_char()) return from;
+    from += next.bytes.size();
+  }
+  return std::string_view::npos;
 }
 
 /// What follows ESC to begin a control string: an operating system command, a device control
@@ -183,6 +210,10 @@ std::string_view first_chars(std::string_view text, std::size_t count) {
 
 bool has_control_chars(std::string_view text) { return any_char(text, &Char::is_control); }
 
+bool has_format_chars(std::string_view text) {
+  return find_format_char(text, 0) != std::string_view::npos;
+}
+
 std::string strip_control_chars(std::string_view text, std::size_t max_chars) {
   return keep_chars(text, max_chars, [](const Char& next) { return !next.is_control(); });
 }
@@ -268,8 +299,14 @@ std::size_t ControlCharReader::end_of_control(std::size_t at) {
   const std::size_t end = end_of_escape_sequence(at);
   if (end == alone) return alone;
   const bool string = string_introducers.contains(rest.front());
+  // After ESC, "!" to "/" are intermediate bytes, which wait for a final character; "7" and "8"
+  // save and restore the cursor, and "=" and ">" set the keypad's mode. A blank after a stray ESC
+  // begins the next word.
+  const std::string_view intermediates = text_.substr(alone, end - 1 - alone);
+  const bool two_chars = std::string_view("78=>").contains(rest.front()) ||
+                         (!intermediates.empty() && !intermediates.contains(' '));
   switch (escape_sequence_) {
-    case EscapeSequence::Whole: return bracket || string ? end : alone;
+    case EscapeSequence::Whole: return bracket || string || two_chars ? end : alone;
     case EscapeSequence::WithoutFinal: return string ? alone : end - 1;
     default: return end;
   }
@@ -305,23 +342,59 @@ std::vector<TextPiece> split_at_control_chars(std::string_view text,
 }
 
 TextReading read_without_controls(std::string_view text, ControlCharReader pieces,
-                                  ControlCharsAs controls) {
+                                  ControlCharsAs controls, FormatCharsAs formats) {
   TextReading reading;
   reading.text.reserve(text.size());
   reading.origins.reserve(text.size());
+  const auto keep = [&](std::size_t first, std::size_t last) {
+    reading.text += text.substr(first, last - first);
+    for (std::size_t at = first; at < last; ++at) reading.origins.push_back(at);
+  };
   while (const auto piece = pieces.next()) {
     const auto first = static_cast<std::size_t>(piece->bytes.data() - text.data());
-    if (!piece->is_control) {
-      reading.text += piece->bytes;
-      for (std::size_t at = 0; at < piece->bytes.size(); ++at) {
-        reading.origins.push_back(first + at);
+    const std::size_t last = first + piece->bytes.size();
+    if (piece->is_control) {
+      if (controls == ControlCharsAs::Blanks) {
+        reading.text += ' ';
+        reading.origins.push_back(first);
       }
-    } else if (controls == ControlCharsAs::Blanks) {
-      reading.text += ' ';
-      reading.origins.push_back(first);
+    } else if (formats == FormatCharsAs::Kept) {
+      reading.text += piece->bytes;
+      for (std::size_t at = first; at < last; ++at) reading.origins.push_back(at);
+    } else {
+      std::size_t kept = first;
+      const std::string_view run = text.substr(0, last);
+      for (std::size_t at = find_format_char(run, first); at != std::string_view::npos;
+           at = find_format_char(run, kept)) {
+        keep(kept, at);
+        std::string_view rest = text.substr(at);
+        kept = at + take_char(rest).bytes.size();
+      }
+      keep(kept, last);
     }
   }
   return reading;
+}
+
+TextWithoutFormatChars without_format_chars(std::string_view text) {
+  TextWithoutFormatChars reading;
+  reading.text.reserve(text.size());
+  std::size_t copied = 0;
+  for (std::size_t at = find_format_char(text, 0); at != std::string_view::npos;
+       at = find_format_char(text, copied)) {
+    reading.text += text.substr(copied, at - copied);
+    std::string_view rest = text.substr(at);
+    copied = at + take_char(rest).bytes.size();
+    reading.dropped.emplace_back(reading.text.size(), copied - reading.text.size());
+  }
+  reading.text += text.substr(copied);
+  return reading;
+}
+
+std::size_t TextWithoutFormatChars::origin(std::size_t at) const {
+  const auto after =
+      std::ranges::upper_bound(dropped, at, {}, [](const auto& drop) { return drop.first; });
+  return after == dropped.begin() ? at : at + std::prev(after)->second;
 }
 
 bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right) {
@@ -336,20 +409,27 @@ bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right)
 }
 
 bool stands_apart(std::string_view text, TextSpan span) {
-  std::size_t before = span.first;
-  // Back over the continuation bytes of the character that ends there.
-  constexpr unsigned char continuation_mask = 0xC0;
-  constexpr unsigned char continuation = 0x80;
-  constexpr std::size_t max_char_bytes = 4;
-  while (before > 0 && span.first - before < max_char_bytes &&
-         (static_cast<unsigned char>(text[before - 1]) & continuation_mask) == continuation) {
-    --before;
+  // A combining mark sits on the character before it, which is what a screen shows there.
+  std::optional<Char> previous;
+  for (std::size_t end = span.first; end > 0 && (!previous || previous->is_combining_mark());) {
+    std::size_t before = end;
+    // Back over the continuation bytes of the character that ends there.
+    constexpr unsigned char continuation_mask = 0xC0;
+    constexpr unsigned char continuation = 0x80;
+    constexpr std::size_t max_char_bytes = 4;
+    while (before > 0 && end - before < max_char_bytes &&
+           (static_cast<unsigned char>(text[before - 1]) & continuation_mask) == continuation) {
+      --before;
+    }
+    if (before > 0) --before;
+    std::string_view last_char = text.substr(before, end - before);
+    previous = take_char(last_char);
+    end = before;
   }
-  if (before > 0) --before;
-  std::string_view previous = text.substr(before, span.first - before);
   std::string_view next = text.substr(span.last);
-  return (previous.empty() || !take_char(previous).is_part_of_word()) &&
-         (next.empty() || !take_char(next).is_part_of_word());
+  const bool base_apart =
+      !previous || previous->is_combining_mark() || !previous->is_part_of_word();
+  return base_apart && (next.empty() || !take_char(next).is_part_of_word());
 }
 
 std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans) {
@@ -363,6 +443,76 @@ std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans) {
     }
   }
   return merged;
+}
+
+std::vector<TextSpan> widen_to_controls(std::vector<TextSpan> spans, std::string_view text,
+                                        ControlCharReader pieces) {
+  struct End {
+    std::size_t at;
+    TextSpan* span;
+    bool is_first;
+  };
+  // Only the pieces at a span's ends can widen it, since the control characters are apart.
+  std::vector<End> ends;
+  for (TextSpan& span : spans) {
+    ends.push_back({span.first, &span, true});
+    ends.push_back({span.last - 1, &span, false});
+  }
+  std::ranges::sort(ends, {}, &End::at);
+  const auto offset_of = [&](const TextPiece& piece) {
+    return static_cast<std::size_t>(piece.bytes.data() - text.data());
+  };
+  auto piece = pieces.next();
+  for (const End& end : ends) {
+    while (piece && offset_of(*piece) + piece->bytes.size() <= end.at) piece = pieces.next();
+    if (!piece || !piece->is_control) continue;
+    const std::size_t first = offset_of(*piece);
+    if (end.is_first) {
+      end.span->first = first;
+    } else {
+      end.span->last = std::max(end.span->last, first + piece->bytes.size());
+    }
+  }
+  return merge_overlapping(std::move(spans));
+}
+
+std::vector<TextSpan> find_around_blanked(
+    std::string_view text, std::vector<TextSpan> found,
+    const std::function<std::vector<TextSpan>(std::string_view)>& find) {
+  if (found.empty()) return found;
+  // What is left of an escape sequence that a span touches would read as text, here as where the
+  // text is written out.
+  const bool controls = has_control_chars(text);
+  const auto settled = [&](std::vector<TextSpan> spans) {
+    return controls ? widen_to_controls(std::move(spans), text,
+                                        ControlCharReader(text, EscapeSequence::Whole))
+                    : merge_overlapping(std::move(spans));
+  };
+  found = settled(std::move(found));
+  while (!found.empty()) {
+    std::string blanked;
+    std::vector<std::size_t> origins;
+    std::size_t copied = 0;
+    const auto keep = [&](std::size_t until) {
+      blanked.append(text.substr(copied, until - copied));
+      for (; copied < until; ++copied) origins.push_back(copied);
+    };
+    for (const TextSpan& span : found) {
+      keep(span.first);
+      blanked += '\0';
+      origins.push_back(span.first);
+      copied = span.last;
+    }
+    keep(text.size());
+    std::vector<TextSpan> more = found;
+    for (const TextSpan& span : find(blanked)) {
+      more.push_back({origins[span.first], origins[span.last - 1] + 1});
+    }
+    more = settled(std::move(more));
+    if (more == found) break;
+    found = std::move(more);
+  }
+  return found;
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {

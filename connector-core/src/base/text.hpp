@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ namespace brisal_connector_core {
 
 /// Control characters are U+0000 to U+001F and U+007F to U+009F.
 [[nodiscard]] bool has_control_chars(std::string_view text);
+/// Format characters are Unicode's: zero-width spaces and joiners, the soft hyphen, direction
+/// marks and the like, which a screen does not show.
+[[nodiscard]] bool has_format_chars(std::string_view text);
 /// Drops the control characters and keeps the first `max_chars` of the rest.
 [[nodiscard]] std::string strip_control_chars(std::string_view text,
                                               std::size_t max_chars = SIZE_MAX);
@@ -59,13 +63,15 @@ namespace brisal_connector_core {
 /// How much of an escape sequence counts as one control character.
 enum class EscapeSequence {
   /// As much as the text plainly holds: a control sequence (ESC "[", parameters, intermediate bytes
-  /// and final character) or a control string up to its terminator, where the text holds all of
-  /// it; any other ESC alone, since the word after a stray one would be lost with it. U+009B is one
-  /// control character alone, since it is also what "›" becomes when windows-1252 text is read as
-  /// Latin-1.
+  /// and final character), a control string up to its terminator, or ESC with intermediate bytes
+  /// other than blanks and a final character, where the text holds all of it; ESC "7", "8", "="
+  /// and ">", which save and restore the cursor and set the keypad's mode; any other ESC alone,
+  /// before a letter or a blank too, since the word after a stray one would be lost with it.
+  /// U+009B is one control character alone, since it is also what "›" becomes when windows-1252
+  /// text is read as Latin-1.
   Whole,
-  /// As a terminal reads it: as `Whole`, and also ESC, intermediate bytes and one final character
-  /// as one, which a screen does not show.
+  /// As a terminal reads it: as `Whole`, and also ESC, any intermediate bytes and one final
+  /// character as one, which a screen does not show.
   Terminal,
   /// Only its first character, after which the rest reads as text: where a sequence is cut short,
   /// the text after it may complete it with a token's first characters.
@@ -140,8 +146,23 @@ struct TextReading {
   std::vector<std::size_t> origins;
 };
 enum class ControlCharsAs { Blanks, Nothing };
+/// Format characters are kept in a reading, or read as nothing, as a screen shows them.
+enum class FormatCharsAs { Kept, Nothing };
 [[nodiscard]] TextReading read_without_controls(std::string_view text, ControlCharReader pieces,
-                                                ControlCharsAs controls);
+                                                ControlCharsAs controls,
+                                                FormatCharsAs formats = FormatCharsAs::Kept);
+
+/// A text read without its format characters alone, which a text without control characters
+/// costs no offset a byte for: where each run of them was dropped, and how many bytes in all were
+/// dropped before the byte kept there.
+struct TextWithoutFormatChars {
+  std::string text;
+  std::vector<std::pair<std::size_t, std::size_t>> dropped;
+
+  /// The offset in the text of a byte kept.
+  [[nodiscard]] std::size_t origin(std::size_t at) const;
+};
+[[nodiscard]] TextWithoutFormatChars without_format_chars(std::string_view text);
 
 /// Cuts a text into its control characters and the runs of other text between them.
 [[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
@@ -156,11 +177,25 @@ struct TextSpan {
 
   bool operator==(const TextSpan&) const = default;
 };
-/// Whether no letter, digit or combining mark stands right before or right after the span, so that
-/// what it holds is a word of its own.
+/// Whether no letter, digit or combining mark stands right after the span, nor a letter or digit
+/// right before it, under the combining marks there, so that what it holds is a word of its own.
 [[nodiscard]] bool stands_apart(std::string_view text, TextSpan span);
 /// The spans in order, each run of them that overlap made one.
 [[nodiscard]] std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans);
+/// The spans merged where they overlap, each first widened to the whole of any control character
+/// of the reading that it touches, since what is left of one would read as text.
+[[nodiscard]] std::vector<TextSpan> widen_to_controls(std::vector<TextSpan> spans,
+                                                      std::string_view text,
+                                                      ControlCharReader pieces);
+/// The spans found, each widened to the whole escape sequences that it touches as what is shown
+/// keeps them, merged with those that `find` gives in the text read with a NUL in place of
+/// each span found so far, read again until `find` gives nothing new; each reading before that
+/// widens the spans, so the readings end. A NUL is a control character that no pattern takes as
+/// part of a token, a sign or white space, that a reading of letters and digits passes over, and
+/// that no escape sequence takes as its end.
+[[nodiscard]] std::vector<TextSpan> find_around_blanked(
+    std::string_view text, std::vector<TextSpan> found,
+    const std::function<std::vector<TextSpan>(std::string_view)>& find);
 
 /// Keeps empty pieces, so the result is never empty.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);

@@ -132,10 +132,13 @@ Json build_diagnostics_report(const DiagnosticsInput& input) {
       {"wordpress", wordpress_section(input.status, input.config)},
       {"tunnel", to_json(input.status.tunnel)},
       {"cleanup_pending", input.status.cleanup_pending},
-      {"logs", std::move(logs.lines)},
   };
-  if (logs.left_out > 0) report["logs_left_out"] = logs.left_out;
-  return redact_json(std::move(report));
+  Json redacted = redact_json(std::move(report));
+  // The log's lines were redacted as they were written; a short secret held since would find the
+  // log's own levels, times and words in them.
+  redacted.as_object()["logs"] = redact_log_lines(std::move(logs.lines));
+  if (logs.left_out > 0) redacted.as_object()["logs_left_out"] = logs.left_out;
+  return redacted;
 }
 
 std::string diagnostics_file_name(WallTime time) {

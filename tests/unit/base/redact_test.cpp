@@ -222,12 +222,13 @@ struct Sample {
 };
 
 /// Where the escape sequence whose ESC stands at `at` ends, as what is shown reads it: a control
-/// sequence or a control string where the text holds all of it, and the ESC alone elsewhere, since
-/// the word after a stray one must stay. Written down as a grammar here, apart from the
-/// connector's reading, which it checks.
+/// sequence, a control string, or intermediate bytes after ESC other than blanks and a final
+/// character, where the text holds all of it; ESC before "7", "8", "=" or ">"; and the ESC alone
+/// elsewhere, since the word after a stray one must stay. Written down as a grammar here, apart
+/// from the connector's reading, which it checks.
 std::size_t end_of_escape(const std::string& text, std::size_t at) {
   static const std::regex sequence(
-      R"(\x1B(\[[0-?]*[ -/]*[@-~]|\][\s\S]*?(\x07|\x1B\\)|[PX^_][\s\S]*?\x1B\\)?)");
+      R"(\x1B(\[[0-?]*[ -/]*[@-~]|\][\s\S]*?(\x07|\x1B\\)|[PX^_][\s\S]*?\x1B\\|[!-/]+[0-~]|[78=>])?)");
   std::smatch found;
   std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(at), text.end(), found, sequence,
                     std::regex_constants::match_continuous);
@@ -527,6 +528,13 @@ TEST(Redact, ReadsAnEscapeSequenceOnlyWhereTheTextHoldsOne) {
        "Bitte unter Einstellungen Lokale KI eintragen"},
       {"Fehler\x1B 500: Verbindung abgelehnt", "Fehler 500: Verbindung abgelehnt"},
       {"https\x1B://example.org/", "https://example.org/"},
+      {"Bitte \x1Bxyz eintragen", "Bitte xyz eintragen"},
+      // A sequence that terminal programs write goes whole, and leaves nothing of itself.
+      {"Bitte \x1B"
+       "78 GB eintragen",
+       "Bitte 8 GB eintragen"},
+      {"Fehler\x1B(B\x1B[m 500", "Fehler 500"},
+      {"Fehler \x1B)0\x1B#8\x1B=\x1B>500", "Fehler 500"},
       // The edge of one rule's match is a boundary for the others.
       {"ABC7-K92PeyJ" + token, "[REDACTED][REDACTED]"},
       {"Code ABCD-EFGHbac_ct_" + token, "Code [REDACTED][REDACTED]"},

@@ -52,7 +52,7 @@ TEST(Text, KeepsALineOfWordsApartWhereAControlCharacterPartedThem) {
       {"a", "a"},           {"Bä", "Bä"},    {"ck", "ck"},    {"🍞", "🍞"},       {" ", " "},
       {"\u00A0", "\u00A0"}, {"\t", " "},     {"\n", " "},     {"\r\n", " "},      {"\v", " "},
       {"\u0085", " "},      {"\x01", ""},    {"\x1F", " "},   {"\x7F", ""},       {"\u009B", " "},
-      {"\u009F", ""},       {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", ""}, {"\x1B(B", "(B"},
+      {"\u009F", ""},       {"\u2028", " "}, {"\u2029", " "}, {"\x1B[1;31m", ""}, {"\x1B(B", ""},
       {"\x1B]0;x\a", ""},   {"\u202E", ""},  {"\u2066", ""},
   };
   std::mt19937_64 draw(7);
@@ -84,9 +84,22 @@ TEST(Text, KeepsASiteNameWithoutItsEscapeSequences) {
       {"Bäckerei\u2029 Müller\u2029", "Bäckerei Müller"},
       {"\x1B[1mBäckerei\x1B[0m Müller", "Bäckerei Müller"},
       {"Bäckerei \x1B[1;31mMüller", "Bäckerei Müller"},
-      {"\x1B]0;Titel\aBäckerei\x1B(B", "Bäckerei(B"},
+      {"\x1B]0;Titel\aBäckerei\x1B(B", "Bäckerei"},
+      // ESC with an intermediate byte and its final character, and ESC before "7", "8", "=" or
+      // ">", go whole, as terminal programs write them.
+      {"Bitte \x1B"
+       "78 GB eintragen",
+       "Bitte 8 GB eintragen"},
+      {"Bäckerei\x1B(B\x1B[m Müller", "Bäckerei Müller"},
+      {"Bäckerei\x1B)0\x1B#8\x1B=\x1B>\x1B"
+       "8 Müller",
+       "Bäckerei Müller"},
       // A stray ESC goes alone, and the word after it stays.
       {"Einstellungen \x1BLokale KI", "Einstellungen Lokale KI"},
+      {"Bitte \x1Bx5 GB eintragen", "Bitte x5 GB eintragen"},
+      {"Bitte \x1B"
+       "5 GB eintragen",
+       "Bitte 5 GB eintragen"},
       {"Fehler\x1B 500", "Fehler 500"},
       {"https\x1B://example.org/", "https://example.org/"},
       {"Bäckerei\x1BPq#0\x1B\\Müller", "BäckereiMüller"},
@@ -94,6 +107,7 @@ TEST(Text, KeepsASiteNameWithoutItsEscapeSequences) {
       // Cut short, a sequence loses its ESC alone.
       {"Bäckerei \x1B[1", "Bäckerei [1"},
       {"Bäckerei\x1B]0;Müller", "Bäckerei]0;Müller"},
+      {"Bäckerei\x1B( Müller", "Bäckerei( Müller"},
       {"Bäck\u202Eerei", "Bäckerei"},
   };
   for (const auto& [name, kept] : cases) EXPECT_EQ(printable_line(name), kept) << name;

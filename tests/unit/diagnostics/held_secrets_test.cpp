@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <re2/re2.h>
 
+#include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -206,14 +208,11 @@ bool stands_whole(std::string_view text, std::string_view secret) {
   });
 }
 
-/// The first run of the secret that the text shows, in either reading, if any; for a short one,
-/// the secret where it stands whole.
-std::optional<std::string> shown_run(std::string_view text, std::string_view secret) {
-  if (is_short(secret)) {
-    return stands_whole(text, secret) ? std::optional<std::string>(secret) : std::nullopt;
-  }
+/// The first run of the secret's letters and digits that one of the readings holds, if any.
+std::optional<std::string> first_run_in(std::initializer_list<std::string> readings,
+                                        std::string_view secret) {
   const std::string letters = letters_of(secret);
-  for (const std::string& reading : {letters_of(text), shown_letters_of(text)}) {
+  for (const std::string& reading : readings) {
     for (std::size_t at = 0; at + held_secret_run <= letters.size(); ++at) {
       if (reading.contains(letters.substr(at, held_secret_run))) {
         return letters.substr(at, held_secret_run);
@@ -221,6 +220,15 @@ std::optional<std::string> shown_run(std::string_view text, std::string_view sec
     }
   }
   return std::nullopt;
+}
+
+/// The first run of the secret that the text shows, in either reading, if any; for a short one,
+/// the secret where it stands whole.
+std::optional<std::string> shown_run(std::string_view text, std::string_view secret) {
+  if (is_short(secret)) {
+    return stands_whole(text, secret) ? std::optional<std::string>(secret) : std::nullopt;
+  }
+  return first_run_in({letters_of(text), shown_letters_of(text)}, secret);
 }
 
 /// Every text of a JSON value, keys as well.
@@ -273,7 +281,8 @@ class WaysOut {
                      saved ? file_content(folder_ / "config.json") : "refused");
 
     DiagnosticsInput input;
-    input.log_lines = {std::string(text)};
+    // The log's line as it wrote it, which was redacted then, without its time stamp.
+    input.log_lines = {std::string(trim_ascii(out[1].second))};
     input.status.site = {.last_error = std::string(text)};
     Json report = build_diagnostics_report(input);
     report.as_object().erase("generated_at");
@@ -385,6 +394,119 @@ TEST(HeldSecrets, ATextWithoutOneLeavesAsThePatternsAloneLeaveIt) {
   }
   EXPECT_EQ(failures, 0) << "seed " << seed;
   EXPECT_GT(compared, samples) << "too few texts compared to hold the property";
+}
+
+// Where a short secret stands whole as a screen shows it: format characters inside it are nothing,
+// a combining mark before it sits on what stands before, and an escape sequence that a terminal
+// reads is no letter of a word. Beside each, the text in which it does not stand whole.
+TEST(HeldSecrets, FindsAShortOneWholeAsAScreenShowsIt) {
+  const std::string secret = "Qm7x2Kp";
+  const std::pair<std::string, bool> cases[] = {
+      {"Fehler Qm7\u200bx2Kp Ende", true},
+      {"Fehler Qm7\u200cx2Kp Ende", true},
+      {"Fehler Qm7\u200dx2\u2060Kp Ende", true},
+      {"Fehler Qm7\u180ex2Kp Ende", true},
+      {"Fehler Qm7x\u00ad2Kp Ende", true},
+      {"Fehler \u200bQm7x2Kp\ufeff Ende", true},
+      {"Fehler Qm7\u200bx2Kp\x01 Ende", true},
+      {"Fehler Qm7\u200bx2Kpa Ende", false},
+      {"Fehler\u200bQm7x2Kp Ende", true},
+      {"Fehler \u0301Qm7x2Kp Ende", true},
+      {"Fehler \u0301\u0327Qm7x2Kp Ende", true},
+      {"\u0301Qm7x2Kp Ende", true},
+      {"Fehler e\u0301Qm7x2Kp Ende", false},
+      {"Fehler Qm7x2Kp\u0301 Ende", false},
+      {"Fehler \x1bxQm7x2Kp Ende", true},
+      {"Fehler \x1b(BQm7x2Kp Ende", true},
+      {"Fehler \x1b"
+       "7Qm7x2Kp Ende",
+       true},
+      {"Fehler \x1bxQm7x2Kpx Ende", false},
+  };
+  WaysOut ways_out;
+  const HeldSecret held(secret);
+  for (const auto& [text, masked] : cases) {
+    for (const auto& [way, out] : ways_out.send(text, true)) {
+      // Of the export, the site's error and the log's line hold the text.
+      if (judges(way) || (way == "export" && !out.contains("Ende"))) continue;
+      // What the way out leaves of the text, without what it reads as nothing.
+      std::string shown(out);
+      RE2::GlobalReplace(&shown, "\u200b|\u200c|\u200d|\u2060|\u180e|\u00ad", "");
+      EXPECT_EQ(!shown.contains(secret), masked)
+          << way << " of " << write_json(Json(text)) << " gives " << write_json(Json(out));
+    }
+  }
+}
+
+/// A held secret's first run of letters and digits that the text shows with each mark counting as
+/// nothing between the letters that it parts: as the text has them, and as a screen shows them,
+/// where an escape sequence before a mark may take its opening bracket.
+std::optional<std::string> run_through_marks(std::string_view text, std::string_view secret) {
+  std::string shown(text);
+  static const RE2 escape_sequence(
+      R"(\x1b(?:\[[0-?]*[ -/]*[@-~]|[\]PX^_][^\x07\x1b]*(?:\x07|\x1b\\)|[ -/]*[0-~]))");
+  RE2::GlobalReplace(&shown, escape_sequence, "");
+  // An ESC before a mark may read as a control sequence that ends in its first letter.
+  RE2::GlobalReplace(&shown, R"(\[?R?EDACTED\])", "");
+  std::string as_written(text);
+  RE2::GlobalReplace(&as_written, R"(\[REDACTED\])", "");
+  return first_run_in({letters_of(as_written), letters_of(shown)}, secret);
+}
+
+/// Each secret split around the ones after it, glued to them or apart by noise.
+std::string nested(Draw& draw, std::span<const std::string> secrets) {
+  if (secrets.size() == 1) return secrets.front();
+  const std::string& outer = secrets.front();
+  const std::size_t cut = draw.between(1, outer.size() - 1);
+  const auto gap = [&] { return draw.chance(50) ? std::string() : draw_noise(draw); };
+  return outer.substr(0, cut) + gap() + nested(draw, secrets.subspan(1)) + gap() +
+         outer.substr(cut);
+}
+
+TEST(HeldSecrets, NoWayOutShowsARunOfOneNestedInOthersAtAnyDepth) {
+  constexpr int samples_per_depth = 60;
+  constexpr int max_reported = 10;
+  const std::uint64_t seed = seed_of_run("BRISAL_HELD_SECRETS_SEED", 20261230);
+  Draw draw(seed);
+  WaysOut ways_out;
+  int failures = 0;
+  for (std::size_t depth = 1; depth <= 8; ++depth) {
+    for (int sample = 0; sample < samples_per_depth; ++sample) {
+      // Each split around the next, a pairing code at the core; or all glued in a chain, where
+      // each one's end may read as the next one's start.
+      std::vector<std::string> secrets;
+      while (secrets.size() + 1 < depth) {
+        std::string secret = draw_secret(draw);
+        if (!is_short(secret)) secrets.push_back(std::move(secret));
+      }
+      secrets.push_back(draw.chars(code_chars, 8));
+      const std::vector<HeldSecret> held(secrets.begin(), secrets.end());
+      std::string middle;
+      if (draw.chance(25)) {
+        for (const std::string& secret : secrets) middle += secret;
+      } else {
+        middle = nested(draw, secrets);
+      }
+      const std::string text = "Fehler " + middle + " Ende";
+      for (const auto& [way, out] : ways_out.send(text, sample % 5 == 0)) {
+        for (const std::string& secret : secrets) {
+          const auto shown = run_through_marks(out, secret);
+          if (shown && ++failures <= max_reported) {
+            ADD_FAILURE() << way << " shows " << *shown << " of " << secret << " at depth " << depth
+                          << ", seed " << seed << ": " << write_json(Json(text)) << " gives "
+                          << write_json(Json(out)).substr(0, 400);
+          }
+        }
+        const bool whole_text = way == "excerpt" || way == "log field" || way == "window value";
+        if (whole_text && !out.ends_with(" Ende")) {
+          ADD_FAILURE() << way << " loses the words around " << write_json(Json(text)) << ", held "
+                        << write_json(Json(JsonArray(secrets.begin(), secrets.end()))) << ": "
+                        << write_json(Json(out)).substr(0, 400);
+        }
+      }
+    }
+  }
+  EXPECT_EQ(failures, 0) << "seed " << seed;
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "base/held_secrets.hpp"
 #include "base/log.hpp"
 #include "gateway/request_log.hpp"
 #include "support/wall_time.hpp"
@@ -41,6 +42,37 @@ class LoggedLines {
 
   std::vector<std::string> lines;
 };
+
+// The log's lines were redacted as they were written. A short secret held then or since, such as a
+// tunnel token that spells a level, a year or a digit, does not take the log's own words from them
+// again; a long one held since still goes.
+TEST(DiagnosticsReport, ExportsTheLogsLinesAsTheyWereWrittenButForLongSecretsHeldSince) {
+  std::vector<std::string> written;
+  {
+    const LoggedLines logged;
+    log_info("runtime", "started", {{"version", "0.1.7"}});
+    log_warn("site", "refused", {{"message", "Fehler INFO 2026"}});
+    written = logged.lines;
+  }
+  const HeldSecret long_one("bac_gt_" + std::string(43, 'Q'));
+  DiagnosticsInput input;
+  input.log_lines = written;
+  input.log_lines.push_back("sent bac_gt_" + std::string(43, 'Q'));
+  for (const std::string_view short_one : {"INFO", "2026", "1", "started", "0.1.7"}) {
+    const HeldSecret held(short_one);
+    const Json report = build_diagnostics_report(input);
+    const JsonArray& logs = report.at("logs").as_array();
+    ASSERT_EQ(logs.size(), 3u);
+    EXPECT_EQ(logs[0], Json(written[0])) << short_one;
+    EXPECT_EQ(logs[1], Json(written[1])) << short_one;
+    EXPECT_EQ(logs[2], "sent [REDACTED]") << short_one;
+  }
+  // The site's own text in the report is read as a text from outside.
+  const HeldSecret held("INFO");
+  input.status.site = {.last_error = "Fehler INFO"};
+  EXPECT_EQ(build_diagnostics_report(input).at_pointer("/wordpress/current/last_error"),
+            "Fehler [REDACTED]");
+}
 
 TEST(DiagnosticsReport, KeepsTheSitesAndTheTunnelsLinesAheadOfStrangersRefusals) {
   LoggedLines logged;
