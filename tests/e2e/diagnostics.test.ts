@@ -7,7 +7,13 @@ import { sendError, sendJson } from '../peers/http.ts';
 import { provisionPath } from '../peers/provisioning.ts';
 import { siteRoutes } from '../peers/site.ts';
 import { newTunnelToken } from '../peers/tunnel.ts';
-import { localPath, startPairedTestbed, startTestbed, type Testbed } from './harness/index.ts';
+import {
+  localPath,
+  startPairedTestbed,
+  startTestbed,
+  waitFor,
+  type Testbed,
+} from './harness/index.ts';
 
 test.each(['cloud', 'custom'] as const)(
   'with a %s tunnel, an export tells the state and holds no secret',
@@ -157,7 +163,8 @@ test("a flood of strangers crowds the site's lines out of neither the log nor an
     statuses.push((await gateway.send('/brisal/v1/ping')).status);
   }
   expect(statuses.filter((status) => status === 429)).toHaveLength(5);
-  expect(home.logLines('gateway: request route="ping" status=429')).toHaveLength(5);
+  // A request's line follows its reply.
+  await waitFor(() => home.logLines('gateway: request route="ping" status=429').length === 5);
   expect(home.logLines('gateway: request route="ping" status=200').length).toBeGreaterThan(0);
   expect(home.logLines(turnedAway)).toHaveLength(1000);
   expect(home.logLines('too many refused requests to log each caller="stranger"')).toHaveLength(1);

@@ -4,6 +4,7 @@
 
 #include "base/log.hpp"
 #include "gateway/request_log.hpp"
+#include "support/eventually.hpp"
 #include "support/wall_time.hpp"
 
 namespace brisal_connector_core {
@@ -44,6 +45,7 @@ class LoggedLines {
 
 TEST(DiagnosticsReport, KeepsTheSitesAndTheTunnelsLinesAheadOfStrangersRefusals) {
   LoggedLines logged;
+  EventLoop loop;
   RequestLog requests{system_clock()};
   const auto turned_away = [&](int count) {
     for (int request = 0; request < count; ++request)
@@ -54,6 +56,7 @@ TEST(DiagnosticsReport, KeepsTheSitesAndTheTunnelsLinesAheadOfStrangersRefusals)
   turned_away(300);
   RequestLog::record("chat", 200, now());
   turned_away(300);
+  loop.run(after_posted_steps());
   log_info("cloudflared", "tunnel event", {{"event", "connection_registered"}});
   const std::vector<std::string> lines = logged.lines;
 
