@@ -28,7 +28,9 @@ test('a sealed chat is answered sealed, streamed or whole, and stays out of the 
 
   // One line a request, the whole reply's with what the relay knows of it.
   await waitFor(() => home.logLines('gateway: request route="chat" status=200').length === 2);
-  expect(home.logLines('stream=false e2e=true ok=true model="llama3" upstream_ms=')).toHaveLength(1);
+  expect(home.logLines('stream=false e2e=true ok=true model="llama3" upstream_ms=')).toHaveLength(
+    1,
+  );
   expect(home.logLines('stream finished', 'outcome="completed" model="llama3"')).toHaveLength(1);
   for (const secret of ['Grüß', 'Servus', site.gatewayToken])
     expect(home.log).not.toContain(secret);
