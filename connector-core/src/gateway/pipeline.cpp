@@ -93,7 +93,6 @@ Task<HttpReply> handle_gateway_request(GatewayState& state, IncomingRequest& req
     reply = result ? std::move(*result) : gateway_error_reply(result.error(), head.path);
     RequestLog::record(route->log_name, reply.status, start, std::move(unary_chat));
   }
-  add_security_headers(reply);
   co_return reply;
 }
 

@@ -55,8 +55,12 @@ void queue_up(WaitingConnections& queue, Connection& connection, Awaits awaits) 
 class Exchange final : IncomingRequest, ReplyStream {
  public:
   Exchange(Caller& caller, Connection& connection, WaitingConnections& waiting,
-           const HttpServerLimits& limits)
-      : caller_(caller), connection_(connection), waiting_(waiting), limits_(limits) {}
+           const HttpServerLimits& limits, const HttpHeaders& house_headers)
+      : caller_(caller),
+        connection_(connection),
+        waiting_(waiting),
+        limits_(limits),
+        house_headers_(house_headers) {}
 
   Task<Result<void, ParseError>> read_head() {
     while (!parser_.has_head()) {
@@ -148,6 +152,7 @@ class Exchange final : IncomingRequest, ReplyStream {
       fmt::format_to(std::back_inserter(text), "{}: {}\r\n", name, value);
     };
     for (const auto& [name, value] : reply.headers) add(name, value.view());
+    for (const auto& [name, value] : house_headers_) add(name, value.view());
     if (!reply.stream) add("content-length", reply.body.size());
     if (reply.stream && is_chunked()) add("transfer-encoding", "chunked");
     if (!keep_alive) add("connection", "close");
@@ -158,6 +163,7 @@ class Exchange final : IncomingRequest, ReplyStream {
   Connection& connection_;
   WaitingConnections& waiting_;
   const HttpServerLimits& limits_;
+  const HttpHeaders& house_headers_;
   RequestParser parser_;
 };
 
@@ -239,7 +245,7 @@ class HttpServer::Listener {
       if (caller.received().empty() && !co_await with_timeout(patience, caller.receive_more())) {
         co_return;
       }
-      Exchange exchange(caller, connection, waiting_, limits_);
+      Exchange exchange(caller, connection, waiting_, limits_, house_headers_);
       const auto head = co_await with_timeout(limits_.head_timeout, exchange.read_head());
       if (!head || connection.scope.cancelled()) co_return;
 
@@ -258,9 +264,7 @@ class HttpServer::Listener {
     if (!caller.is_torn()) co_await with_timeout(drain_time, caller.drain());
   }
 
-  [[nodiscard]] HttpReply own_reply(std::uint16_t status) const {
-    return {.status = status, .headers = house_headers_};
-  }
+  [[nodiscard]] static HttpReply own_reply(std::uint16_t status) { return {.status = status}; }
 
   tcp::acceptor acceptor_;
   std::uint16_t port_;

@@ -172,6 +172,26 @@ TEST_F(Gateway, AChatWithoutAPriorityStandsBackForAnImage) {
   EXPECT_EQ(reply.headers.find("retry-after"), "5");
 }
 
+TEST_F(Gateway, PutsTheSecurityHeadersOnceOnEveryReply) {
+  serve();
+  ollama.reply(200, R"({"done":true})");
+  ollama.reply(200, R"({"done":true})");
+  HttpRequest stranger = request("/brisal/v1/ping");
+  stranger.headers.set("Authorization", "Bearer x");
+  HttpRequest unreadable = request("/brisal/v1/ping");
+  unreadable.headers.add("Bad Name", "x");
+  for (HttpRequest& outgoing :
+       std::vector{request("/brisal/v1/ping"), chat(), chat(R"(,"stream":false)"),
+                   std::move(stranger), std::move(unreadable)}) {
+    const std::string url = outgoing.url;
+    const HttpResponse reply = fetch(std::move(outgoing));
+    for (const char* name :
+         {"Brisal-Connector-Protocol", "cache-control", "x-content-type-options"}) {
+      EXPECT_EQ(reply.headers.count(name), 1U) << url << ' ' << reply.status << ' ' << name;
+    }
+  }
+}
+
 TEST_F(Gateway, WritesOneLineForAChatOnceItsReplyIsWithTheSocket) {
   serve();
   struct Line {
