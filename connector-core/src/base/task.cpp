@@ -68,10 +68,14 @@ void* allocate_frame(std::size_t size) {
 
 void release_frame(void* frame, std::size_t size) noexcept {
   const std::size_t index = class_of(size);
-  if (sanitized_build || index >= frame_classes) return ::operator delete(frame, size);
+  if (sanitized_build || index >= frame_classes) {
+    ::operator delete(frame, size);
+    return;
+  }
   KeptFrames& kept = pool.classes[index];
   if (pool.closed || kept.count == kept_per_class) {
-    return ::operator delete(frame, smallest_frame << index);
+    ::operator delete(frame, smallest_frame << index);
+    return;
   }
   [[maybe_unused]] const PoolCloser& closing = closer;
   kept.first = new (frame) FreeFrame{kept.first};
