@@ -219,34 +219,26 @@ async function countAllocations(stage: Stage, content: string): Promise<Row> {
   }
 }
 
-async function singleReply(stage: Stage): Promise<Row[]> {
-  const content = 'word '.repeat(205);
-  // Counted first, since the timed runs leave the connector whose peak memory is measured.
-  const allocations = await countAllocations(stage, content);
-  return [
-    {
-      measure: 'sealed single reply, 1 KB prompt, median round trip on one core',
-      ...(await timeSingleReplies(stage, content)),
-      target: { times: 4 },
-    },
-    allocations,
-  ];
+/** A sealed single reply to a prompt of `words` words: its round trip, and its allocations. */
+function singleReplyTo(prompt: string, words: number, times: number) {
+  return async (stage: Stage): Promise<Row[]> => {
+    const content = 'word '.repeat(words);
+    // Counted first, since the timed runs leave the connector whose peak memory is measured.
+    const allocations = await countAllocations(stage, content);
+    return [
+      {
+        measure: `sealed single reply, ${prompt}, median round trip on one core`,
+        ...(await timeSingleReplies(stage, content)),
+        target: { times },
+      },
+      allocations,
+    ];
+  };
 }
 
-/** Most of the work is the prompt's: opening it, reading its JSON and writing it again. */
-async function longPrompt(stage: Stage): Promise<Row[]> {
-  const content = 'word '.repeat(14_000);
-  // Counted first, since the timed runs leave the connector whose peak memory is measured.
-  const allocations = await countAllocations(stage, content);
-  return [
-    {
-      measure: 'sealed single reply, 70,000-character prompt, median round trip on one core',
-      ...(await timeSingleReplies(stage, content)),
-      target: { times: 7 },
-    },
-    allocations,
-  ];
-}
+const singleReply = singleReplyTo('1 KB prompt', 205, 4);
+/** Most of its work is the prompt's: opening it, reading its JSON and writing it again. */
+const longPrompt = singleReplyTo('70,000-character prompt', 14_000, 7);
 
 /** The memory that the connector holds once it has started and checked its images. */
 async function memoryAtRest(stage: Stage): Promise<Row> {
