@@ -50,7 +50,7 @@ unit:
 ## Measures the connector beside nginx, in about two minutes: make bench [ONLY='singleReply stream']
 bench:
 	@scripts/setup core bench node
-	@scripts/build linux connector-driver tunnel-peer bench-rig bench-pieces bench-redaction
+	@scripts/build linux connector-driver bench-driver tunnel-peer bench-rig bench-pieces bench-redaction
 	@npx tsx tests/bench/bench.ts $(ONLY)
 
 ## Searches for input that breaks a parser: make fuzz [FUZZ_SECONDS=300] [ONLY='png journal']

@@ -28,27 +28,20 @@ async function setStage(): Promise<Stage> {
 }
 
 function cells(row: Row): string[] {
-  const {
-    measure,
-    unit,
-    connector,
-    yardstick: [name, theirs],
-    target,
-    ratios,
-  } = row;
-  const shown = (figure: number) => `${Number(figure.toPrecision(3))} ${unit}`;
-  const relative = 'times' in target;
-  const times = ratios ? median(ratios) : connector / theirs;
+  const { measure, unit, connector, detail, yardstick, target, ratios } = row;
+  const shown = (figure: number) => `${Number(figure.toPrecision(3))} ${unit}`.trim();
+  const relative = 'times' in target && yardstick !== undefined;
+  const times = ratios ? median(ratios) : connector / (yardstick?.[1] ?? 1);
   const spread = ratios
     ? `, ${Math.min(...ratios).toFixed(2)} to ${Math.max(...ratios).toFixed(2)} in ${ratios.length} runs`
     : '';
   const ratio = relative ? ` (${times.toFixed(2)} ×${spread})` : '';
-  const reached = relative ? times <= target.times : connector <= target.figure;
+  const reached = 'times' in target ? times <= target.times : connector <= target.figure;
   return [
     measure,
-    shown(connector) + ratio,
-    `${shown(theirs)} (${name})`,
-    relative ? `${target.times} ×` : shown(target.figure),
+    shown(connector) + (detail ? `, ${detail}` : '') + ratio,
+    yardstick ? `${shown(yardstick[1])} (${yardstick[0]})` : '',
+    'times' in target ? `${target.times} ×` : shown(target.figure),
     reached ? 'reached' : 'MISSED',
   ];
 }

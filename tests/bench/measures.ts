@@ -3,6 +3,7 @@ import assert from 'node:assert/strict';
 import { execFile, execFileSync } from 'node:child_process';
 import { randomBytes } from 'node:crypto';
 import fs from 'node:fs';
+import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import { setTimeout as sleep } from 'node:timers/promises';
@@ -34,7 +35,10 @@ export interface Row {
   measure: string;
   unit: string;
   connector: number;
-  yardstick: [name: string, figure: number];
+  /** Shown after the figure, such as what it comes to in bytes. */
+  detail?: string;
+  /** None where only the connector is counted. */
+  yardstick?: [name: string, figure: number];
   /** The most that the connector may take: a multiple of the yardstick, or a figure in the unit. */
   target: { times: number } | { figure: number };
   /** Where the ratio is taken in several runs: it is judged by their median, and their spread shown. */
@@ -104,10 +108,10 @@ async function start({ connector, gateway, nginx }: Stage): Promise<Row> {
  * The round trips of one run, in microseconds: ours and nginx's in turn, after a warm-up, with the
  * rig on the processors of `processors`.
  */
-function singleReplyRun(stage: Stage, processors: string): [ours: number, theirs: number] {
+function singleReplyRun(stage: Stage, content: string, processors: string): [number, number] {
   const [warmUp, counted] = [30, 81];
   const chats = Array.from({ length: warmUp + counted }, () =>
-    chatForBoth(stage, 'word '.repeat(205), { stream: false }),
+    chatForBoth(stage, content, { stream: false }),
   );
   const rounds = timeRequests(
     chats.map(({ requests }) => requests),
@@ -139,7 +143,7 @@ function placeOn(processors: string, pids: number[]): void {
  * the next, and the ratio moved with it. On one core, all four take turns, a round trip is the
  * servers' own work, and a load that takes the core slows both alike.
  */
-async function singleReply(stage: Stage): Promise<Row> {
+async function timeSingleReplies(stage: Stage, content: string) {
   const allowed = /^Cpus_allowed_list:\s*(\S+)$/m.exec(
     fs.readFileSync('/proc/self/status', 'utf8'),
   )![1]!;
@@ -154,18 +158,99 @@ async function singleReply(stage: Stage): Promise<Row> {
         stage.nginx.stop().then(() => stage.nginx.start()),
       ]);
       placeOn(core, servers());
-      runs.push(singleReplyRun(stage, core));
+      runs.push(singleReplyRun(stage, content, core));
     }
   } finally {
     placeOn(allowed, servers());
   }
   return {
-    measure: 'sealed single reply, 1 KB prompt, median round trip on one core',
     unit: 'µs',
     connector: median(runs.map(([ours]) => ours)),
-    yardstick: ['nginx, unsealed', median(runs.map(([, theirs]) => theirs))],
-    target: { times: 4 },
+    yardstick: ['nginx, unsealed', median(runs.map(([, theirs]) => theirs))] as [string, number],
     ratios: runs.map(([ours, theirs]) => ours / theirs),
+  };
+}
+
+/**
+ * The allocations of one reply, by the driver's build that counts them: the difference of the
+ * totals before and after a series of replies on one connection.
+ */
+async function countAllocations(stage: Stage, content: string): Promise<Row> {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'bench-allocations-'));
+  const socket = path.join(folder, 'totals');
+  const totals = async () => {
+    const caller = net.connect(socket).setEncoding('utf8');
+    let text = '';
+    for await (const piece of caller) text += piece;
+    return text.trim().split(' ').map(Number);
+  };
+  const counting = new Connector(stage.connector.home, {
+    program: 'bench-driver',
+    env: { BRISAL_COUNT_ALLOCATIONS: socket },
+  });
+  const [warmUp, counted] = [30, 300];
+  await stage.connector.close();
+  try {
+    await counting.start();
+    const countedStage = { ...stage, connector: counting };
+    const replies = (count: number) => {
+      const chats = Array.from({ length: count }, () =>
+        chatForBoth(countedStage, content, { stream: false }),
+      );
+      for (const [ours] of timeRequests(chats.map(({ requests }) => requests.slice(0, 1)))) {
+        assert.match(ours!.text, / HTTP\/1.1 200 /);
+      }
+    };
+    replies(warmUp);
+    const [allocationsBefore = 0, bytesBefore = 0] = await totals();
+    replies(counted);
+    const [allocationsAfter = 0, bytesAfter = 0] = await totals();
+    return {
+      measure: 'allocations of that reply, and their bytes',
+      unit: '',
+      connector: (allocationsAfter - allocationsBefore) / counted,
+      detail: `${((bytesAfter - bytesBefore) / counted / 1000).toFixed(1)} kB`,
+      target: { figure: 120 },
+    };
+  } finally {
+    await counting.close();
+    await stage.connector.start();
+    fs.rmSync(folder, { recursive: true });
+  }
+}
+
+/** A sealed single reply to a prompt of `words` words: its round trip, and its allocations. */
+function singleReplyTo(prompt: string, words: number, times: number) {
+  return async (stage: Stage): Promise<Row[]> => {
+    const content = 'word '.repeat(words);
+    // Counted first, since the timed runs leave the connector whose peak memory is measured.
+    const allocations = await countAllocations(stage, content);
+    return [
+      {
+        measure: `sealed single reply, ${prompt}, median round trip on one core`,
+        ...(await timeSingleReplies(stage, content)),
+        target: { times },
+      },
+      allocations,
+    ];
+  };
+}
+
+const singleReply = singleReplyTo('1 KB prompt', 205, 4);
+/** Most of its work is the prompt's: opening it, reading its JSON and writing it again. */
+const longPrompt = singleReplyTo('70,000-character prompt', 14_000, 7);
+
+/** The memory that the connector holds once it has started and checked its images. */
+async function memoryAtRest(stage: Stage): Promise<Row> {
+  await stage.connector.restart();
+  // What the start has freed is handed back to the system only as the allocator sees fit.
+  await sleep(1000);
+  return {
+    measure: 'memory at rest after a start',
+    unit: 'MiB',
+    connector: stage.connector.memoryMiB('VmRSS'),
+    yardstick: ['nginx', processMemoryMiB(stage.nginx.pid, 'VmRSS')],
+    target: { figure: 20 },
   };
 }
 
@@ -369,8 +454,10 @@ function redactionMemory(): Row[] {
 export const measures: Record<string, (stage: Stage) => Row | Row[] | Promise<Row | Row[]>> = {
   start,
   singleReply,
+  longPrompt,
   stream,
   peakMemory,
+  memoryAtRest,
   idle,
   fingerprint,
   stallWhileHashing,

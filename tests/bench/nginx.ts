@@ -19,6 +19,8 @@ function configuration(port: number, upstream: string): string {
       access_log off;
       ${temporaries.map((kind) => `${kind}_temp_path .;`).join(' ')}
       upstream ollama { server ${new URL(upstream).host}; keepalive 4; }
+      # A long prompt is held in memory, as the connector holds it, and not in a file.
+      client_body_buffer_size 1m;
       server {
         listen 127.0.0.1:${port};
         location / {

@@ -163,7 +163,8 @@ test("a flood of strangers crowds the site's lines out of neither the log nor an
     statuses.push((await gateway.send('/brisal/v1/ping')).status);
   }
   expect(statuses.filter((status) => status === 429)).toHaveLength(5);
-  expect(home.logLines('gateway: request route="ping" status=429')).toHaveLength(5);
+  // A request's line follows its reply.
+  await waitFor(() => home.logLines('gateway: request route="ping" status=429').length === 5);
   expect(home.logLines('gateway: request route="ping" status=200').length).toBeGreaterThan(0);
   expect(home.logLines(turnedAway)).toHaveLength(1000);
   expect(home.logLines('too many refused requests to log each caller="stranger"')).toHaveLength(1);

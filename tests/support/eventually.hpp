@@ -4,6 +4,8 @@
 #include <chrono>
 #include <thread>
 
+#include "base/event_loop.hpp"
+#include "base/sync.hpp"
 #include "base/wait.hpp"
 
 namespace brisal_connector_core {
@@ -27,6 +29,13 @@ Task<bool> comes_true(auto condition) {
     co_await sleep_for(2ms);
   }
   co_return true;
+}
+
+/// Ends once the loop has run what was posted to it before, such as the lines of the request log.
+inline Task<> after_posted_steps() {
+  Event ran;
+  EventLoop::current().mailbox().post([&ran] { ran.set(); });
+  co_await ran.wait();
 }
 
 }  // namespace brisal_connector_core

@@ -67,7 +67,9 @@ struct EventLoop::State {
   asio::executor_work_guard<asio::io_context::executor_type> keep_running{io.get_executor()};
   Mailbox mailbox;
   Wait::List ready;
-  Timer::Queue timers;
+  /// Most tasks start a timer or two, and the places in the queue are used again.
+  std::pmr::unsynchronized_pool_resource timer_places;
+  Timer::Queue timers{&timer_places};
   asio::steady_timer alarm{io};
   Instant alarm_time = never;
   EventLoop* outer_loop = nullptr;

@@ -21,10 +21,11 @@ inline constexpr std::size_t max_json_depth = 127;
 
 /// Reads one value with nothing but white space around it. Of a repeated key the last value holds.
 [[nodiscard]] std::optional<Json> parse_json(std::string_view text);
-/// As `parse_json`, into memory that is wiped on release. Copy and move construction keep a value
-/// in such memory; assignment to an existing value does not.
+/// As `parse_json`, into memory of its own that is wiped once the last value in it is gone. What a
+/// value frees meanwhile stays taken until then, so such a value serves the work at hand. Copy and
+/// move construction keep a value in such memory; assignment to an existing value does not.
 [[nodiscard]] std::optional<Json> parse_secret_json(std::string_view text);
-/// The memory of `parse_secret_json`, for values that are built by hand.
+/// Memory that is wiped on release, for values that are built by hand.
 [[nodiscard]] boost::json::storage_ptr secret_json_storage();
 
 /// Parses many small texts in turn, without allocating for each.

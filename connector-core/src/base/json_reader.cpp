@@ -40,6 +40,28 @@ class WipingBlocks final : public json::memory_resource {
   std::forward_list<SecretText> blocks_;
 };
 
+/// The memory of one parsed text, wiped when the last value in it is gone. A request's values are
+/// read, used and dropped, so what one of them frees is never wanted again before then.
+class WipingArena final : public json::memory_resource {
+ public:
+  WipingArena() = default;
+  WipingArena(const WipingArena&) = delete;
+  WipingArena& operator=(const WipingArena&) = delete;
+  ~WipingArena() override = default;
+
+ private:
+  void* do_allocate(std::size_t size, std::size_t alignment) override {
+    return memory_.allocate(size, alignment);
+  }
+  void do_deallocate(void*, std::size_t, std::size_t) override {}
+  bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
+
+  /// Enough for a chat with a few kilobytes of prompt, or Ollama's answer to one.
+  SecretBytes<4096> first_block_;
+  WipingBlocks overflow_;
+  json::monotonic_resource memory_{first_block_.data(), first_block_.size(), &overflow_};
+};
+
 enum class Repeats { LastHolds, Marked };
 
 class TreeBuilder {
@@ -173,11 +195,11 @@ std::optional<Json> parse_json(std::string_view text) {
 }
 
 std::optional<Json> parse_secret_json(std::string_view text) {
-  return parse_into(secret_json_storage(), text, Repeats::LastHolds);
+  return parse_into(json::make_shared_resource<WipingArena>(), text, Repeats::LastHolds);
 }
 
 std::optional<Json> detail::parse_marking_repeats(std::string_view text) {
-  return parse_into(secret_json_storage(), text, Repeats::Marked);
+  return parse_into(json::make_shared_resource<WipingArena>(), text, Repeats::Marked);
 }
 
 void detail::remove_repeat_marks(Json& value) {

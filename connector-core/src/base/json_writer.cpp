@@ -30,12 +30,16 @@ std::string format_double(double number) {
   return fixed.contains('.') ? fixed : fixed + ".0";
 }
 
+/// Grown from nothing, a text of a kilobyte would have moved seven times.
+constexpr std::size_t first_capacity = 512;
+
 template <class Text>
 class Writer {
  public:
   explicit Writer(JsonStyle style) : pretty_(style == JsonStyle::Pretty) {}
 
   Text finish(const Json& root) && {
+    text_.reserve(first_capacity);
     value(root);
     return std::move(text_);
   }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <optional>
 #include <utility>
@@ -40,7 +41,16 @@ class CancelScope {
 
 namespace detail {
 
+/// The memory of a task's frame. A thread keeps a few frames of each size for its next tasks.
+[[nodiscard]] void* allocate_frame(std::size_t size);
+void release_frame(void* frame, std::size_t size) noexcept;
+
 struct PromiseBase {
+  static void* operator new(std::size_t size) { return allocate_frame(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept {
+    release_frame(frame, size);
+  }
+
   struct ResumeCaller : std::suspend_always {
     template <class Promise>
     std::coroutine_handle<> await_suspend(std::coroutine_handle<Promise> done) const noexcept {

@@ -5,6 +5,7 @@
 #include <coroutine>
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <optional>
 #include <type_traits>
 #include <variant>
@@ -29,7 +30,7 @@ class Timer {
 
  private:
   friend EventLoop;
-  using Queue = std::multimap<Instant, Timer*>;
+  using Queue = std::pmr::multimap<Instant, Timer*>;
 
   Queue* queue_ = nullptr;
   Queue::iterator place_;

@@ -35,6 +35,9 @@ BOOST_DESCRIBE_STRUCT(RequestEnvelope, (), (v, kid, epk, ts, rid, n, ct))
 
 SecretText concatenate(std::initializer_list<ByteView> pieces) {
   SecretText whole;
+  std::size_t size = 0;
+  for (const ByteView piece : pieces) size += piece.size();
+  whole.reserve(size);
   for (const ByteView piece : pieces) whole.append(piece.text());
   return whole;
 }
@@ -119,7 +122,10 @@ std::string seal_reply(const E2eReplyContext& context, std::uint16_t status, Byt
   const auto associated = fmt::format("brisal-e2e/v1\nresp\n{}\n{:03}", context.rid, status);
   std::string ciphertext;
   aead_seal(context.reply_key, nonce, associated, plaintext, ciphertext);
-  auto envelope = fmt::format(R"({{"v":1,"rid":"{}")", context.rid);
+  std::string envelope;
+  // The members' names and quotes take less than 64 characters.
+  envelope.reserve(64 + context.rid.size() + 4 * (nonce.size() + ciphertext.size()) / 3);
+  envelope.append(R"({"v":1,"rid":")").append(context.rid).append("\"");
   append_sealed_members(envelope, nonce, ciphertext);
   return envelope;
 }

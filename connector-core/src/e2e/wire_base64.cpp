@@ -33,17 +33,40 @@ void append_wire_base64(std::string& text, ByteView bytes) {
 }
 
 std::optional<std::string> from_wire_base64(std::string_view text) {
-  std::string bytes(3 * text.size() / 4, '\0');
-  char* next = bytes.data();
-  std::uint32_t bits = 0;
-  int count = 0;
-  for (const std::uint8_t digit : ByteView(text)) {
-    if (digit_values[digit] == no_digit) return std::nullopt;
-    bits = bits << 6 | digit_values[digit];
-    for (count += 6; count >= 8; count -= 8) *next++ = static_cast<char>(bits >> (count - 8));
+  // A last group of one digit would hold no whole byte.
+  const std::size_t tail = text.size() % 4;
+  if (tail == 1) return std::nullopt;
+  std::string bytes(3 * (text.size() / 4) + (tail == 0 ? 0 : tail - 1), '\0');
+  auto* next = reinterpret_cast<std::uint8_t*>(bytes.data());
+  const auto* digit = reinterpret_cast<const std::uint8_t*>(text.data());
+  // A stranger's value, and only its, has one of the two bits above a digit's six.
+  const auto group_of = [&](std::size_t count) -> std::optional<std::uint32_t> {
+    std::uint32_t bits = 0;
+    std::uint8_t seen = 0;
+    for (std::size_t at = 0; at < 4; ++at) {
+      const std::uint8_t value = at < count ? digit_values[digit[at]] : 0;
+      seen |= value;
+      bits = bits << 6 | value;
+    }
+    digit += count;
+    if (seen > 63) return std::nullopt;
+    return bits;
+  };
+
+  for (const std::uint8_t* const end = next + 3 * (text.size() / 4); next != end; next += 3) {
+    const auto bits = group_of(4);
+    if (!bits) return std::nullopt;
+    next[0] = static_cast<std::uint8_t>(*bits >> 16);
+    next[1] = static_cast<std::uint8_t>(*bits >> 8);
+    next[2] = static_cast<std::uint8_t>(*bits);
   }
-  const bool stray_bits = count == 6 || bits % (1U << count) != 0;
-  if (stray_bits) return std::nullopt;
+  if (tail == 0) return bytes;
+  // The last digit's bits beyond the last whole byte must be zero, or two texts would give it.
+  const auto bits = group_of(tail);
+  const std::uint32_t beyond = tail == 2 ? 0xFFFF : 0xFF;
+  if (!bits || (*bits & beyond) != 0) return std::nullopt;
+  next[0] = static_cast<std::uint8_t>(*bits >> 16);
+  if (tail == 3) next[1] = static_cast<std::uint8_t>(*bits >> 8);
   return bytes;
 }
 

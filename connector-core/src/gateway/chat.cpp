@@ -102,7 +102,7 @@ Task<RouteResult> handle_chat(const SiteRequest& request) {
   RelayJob job{state, std::move(chat->model), std::move(body), std::move(text->reply_context),
                std::move(*lease)};
   if (chat->stream) co_return start_stream_relay(std::move(job));
-  co_return co_await relay_unary_chat(std::move(job));
+  co_return co_await relay_unary_chat(std::move(job), request.unary_chat);
 }
 
 }  // namespace brisal_connector_core

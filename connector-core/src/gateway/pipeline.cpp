@@ -92,11 +92,11 @@ Task<HttpReply> handle_gateway_request(GatewayState& state, IncomingRequest& req
     reply = gateway_error_reply(GatewayError::rate_limited(room.error()), head.path);
     state.request_log.record_site_refusal(route->log_name, reply.status, start);
   } else {
-    auto result = co_await dispatch(*route, {state, request, std::move(*auth)});
+    std::optional<UnaryChatFields> unary_chat;
+    auto result = co_await dispatch(*route, {state, request, std::move(*auth), unary_chat});
     reply = result ? std::move(*result) : gateway_error_reply(result.error(), head.path);
-    RequestLog::record(route->log_name, reply.status, start);
+    RequestLog::record(route->log_name, reply.status, start, std::move(unary_chat));
   }
-  add_security_headers(reply);
   co_return reply;
 }
 

@@ -139,16 +139,13 @@ Task<> relay_chat(RelayJob job, ReplyStream& site) { co_await StreamRelay(job, s
 
 }  // namespace
 
-Task<RouteResult> relay_unary_chat(RelayJob job) {
+Task<RouteResult> relay_unary_chat(RelayJob job, std::optional<UnaryChatFields>& fields) {
   const Instant start = now();
   auto reply = co_await with_timeout(job.state.timings.total, fetch_answer(job));
-  log_info("gateway", "unary finished",
-           {{"route", "chat"},
-            {"stream", false},
-            {"e2e", job.reply_context.has_value()},
-            {"ok", reply && reply->has_value()},
-            {"model", job.model},
-            {"duration_ms", milliseconds_since(start)}});
+  fields.emplace(UnaryChatFields{.e2e = job.reply_context.has_value(),
+                                 .ok = reply && reply->has_value(),
+                                 .model = std::move(job.model),
+                                 .upstream_ms = milliseconds_since(start)});
   if (!reply) co_return fail(UpstreamTimeout);
   co_return std::move(*reply);
 }

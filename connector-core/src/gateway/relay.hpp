@@ -8,6 +8,7 @@
 #include "base/task.hpp"
 #include "e2e/envelope.hpp"
 #include "gateway/request.hpp"
+#include "gateway/request_log.hpp"
 #include "gateway/state.hpp"
 #include "guard/text_admission.hpp"
 
@@ -23,7 +24,8 @@ struct RelayJob {
   TextLease lease;
 };
 
-Task<RouteResult> relay_unary_chat(RelayJob job);
+/// Fills `fields` whatever the outcome, unless the task is ended early.
+Task<RouteResult> relay_unary_chat(RelayJob job, std::optional<UnaryChatFields>& fields);
 
 /// The reply goes out with status 200 before Ollama is asked, so that keep-alives can bridge the
 /// loading of a model. Every failure therefore reaches the site as the stream's last line.

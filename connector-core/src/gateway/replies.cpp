@@ -36,14 +36,11 @@ HttpReply stream_response(bool sealed) {
   return reply;
 }
 
-HttpHeaders security_headers() {
-  return {{"Brisal-Connector-Protocol", std::to_string(protocol_version)},
-          {"cache-control", "no-store"},
-          {"x-content-type-options", "nosniff"}};
-}
-
-void add_security_headers(HttpReply& reply) {
-  for (const auto& [name, value] : security_headers()) reply.headers.set(name, value);
+const HttpHeaders& security_headers() {
+  static const HttpHeaders headers{{"Brisal-Connector-Protocol", std::to_string(protocol_version)},
+                                   {"cache-control", "no-store"},
+                                   {"x-content-type-options", "nosniff"}};
+  return headers;
 }
 
 }  // namespace brisal_connector_core

@@ -19,8 +19,7 @@ namespace brisal_connector_core {
 /// The head of a streamed chat reply.
 [[nodiscard]] HttpReply stream_response(bool sealed);
 
-/// Every reply carries them: the pipeline adds them, and the server puts them on its own.
-[[nodiscard]] HttpHeaders security_headers();
-void add_security_headers(HttpReply& reply);
+/// Every reply carries them: the gateway's server puts them after the fields of each.
+[[nodiscard]] const HttpHeaders& security_headers();
 
 }  // namespace brisal_connector_core

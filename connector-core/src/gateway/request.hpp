@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "e2e/envelope.hpp"
 #include "gateway/auth.hpp"
 #include "gateway/error.hpp"
+#include "gateway/request_log.hpp"
 #include "gateway/state.hpp"
 #include "http/server.hpp"
 
@@ -21,6 +23,8 @@ struct SiteRequest {
   GatewayState& state;
   IncomingRequest& http;
   AuthContext auth;
+  /// Filled by a chat that is answered in one reply, for the request's line.
+  std::optional<UnaryChatFields>& unary_chat;
 };
 
 using RouteResult = GatewayResult<HttpReply>;

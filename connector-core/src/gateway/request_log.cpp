@@ -1,5 +1,8 @@
 #include "gateway/request_log.hpp"
 
+#include <utility>
+
+#include "base/event_loop.hpp"
 #include "base/log.hpp"
 #include "base/text.hpp"
 
@@ -10,16 +13,37 @@ constexpr std::string_view target = "gateway";
 constexpr std::string_view served_message = "request";
 constexpr std::string_view turned_away_message = "request turned away";
 
-void log_request(std::string_view message, std::string_view route, std::uint16_t status,
-                 Instant start) {
+void write_line(std::string_view message, std::string_view route, std::uint16_t status,
+                std::uint64_t duration_ms, const std::optional<UnaryChatFields>& chat) {
+  if (!chat) {
+    log_info(target, message, {{"route", route}, {"status", status}, {"duration_ms", duration_ms}});
+    return;
+  }
   log_info(target, message,
-           {{"route", route}, {"status", status}, {"duration_ms", milliseconds_since(start)}});
+           {{"route", route},
+            {"status", status},
+            {"duration_ms", duration_ms},
+            {"stream", false},
+            {"e2e", chat->e2e},
+            {"ok", chat->ok},
+            {"model", chat->model},
+            {"upstream_ms", chat->upstream_ms}});
+}
+
+/// `message` and `route` are the gateway's own constants, which outlive the posted step.
+void log_request(std::string_view message, std::string_view route, std::uint16_t status,
+                 Instant start, std::optional<UnaryChatFields> chat = std::nullopt) {
+  EventLoop::current().mailbox().post(
+      [message, route, status, duration_ms = milliseconds_since(start), chat = std::move(chat)] {
+        write_line(message, route, status, duration_ms, chat);
+      });
 }
 
 }  // namespace
 
-void RequestLog::record(std::string_view route, std::uint16_t status, Instant start) {
-  log_request(served_message, route, status, start);
+void RequestLog::record(std::string_view route, std::uint16_t status, Instant start,
+                        std::optional<UnaryChatFields> chat) {
+  log_request(served_message, route, status, start, std::move(chat));
 }
 
 bool LogAllowance::admit(Instant now) {

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/clock.hpp"
@@ -34,12 +36,26 @@ class LogAllowance {
   Warning warning_;
 };
 
+/// What a chat answered in one reply adds to the line of its request.
+struct UnaryChatFields {
+  bool e2e = false;
+  /// Whether a reply was made.
+  bool ok = false;
+  /// As the site sent it.
+  std::string model;
+  /// From the question to Ollama to the reply made of its answer.
+  std::uint64_t upstream_ms = 0;
+};
+
+/// Each line is written on the loop's next turn, when the reply has been handed to the socket, so
+/// that no caller waits for the log.
 class RequestLog {
  public:
   explicit RequestLog(const Clock& clock) : clock_(clock) {}
 
   /// For a request that has a place in the rate window, which bounds their number.
-  static void record(std::string_view route, std::uint16_t status, Instant start);
+  static void record(std::string_view route, std::uint16_t status, Instant start,
+                     std::optional<UnaryChatFields> chat = std::nullopt);
   /// For a request of the site's that the rate window turned away. These have an allowance of their
   /// own, so that no stranger can use it up.
   void record_site_refusal(std::string_view route, std::uint16_t status, Instant start);

@@ -23,6 +23,7 @@ class HttpHeaders {
   HttpHeaders() = default;
   HttpHeaders(std::initializer_list<HttpHeader> fields) : fields_(fields) {}
 
+  void reserve(std::size_t count) { fields_.reserve(count); }
   void add(std::string_view name, SecretText value);
   /// Replaces every field of that name.
   void set(std::string_view name, SecretText value);

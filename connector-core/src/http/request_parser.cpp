@@ -38,6 +38,8 @@ class RequestParser::Collector final : public http::basic_parser<true> {
   Collector() {
     header_limit(max_head_bytes);
     body_limit(std::numeric_limits<std::uint64_t>::max());
+    // As many fields as a site or the tunnel client sends, so that the list grows only once.
+    head.headers.reserve(16);
   }
 
   RequestHead head;

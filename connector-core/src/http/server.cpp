@@ -46,8 +46,9 @@ struct Connection : detail::SelfUnlinking {
 /// One request on a connection, from its first byte to the last byte of its reply.
 class Exchange final : IncomingRequest, ReplyStream {
  public:
-  Exchange(Caller& caller, Connection& connection, const HttpServerLimits& limits)
-      : caller_(caller), connection_(connection), limits_(limits) {}
+  Exchange(Caller& caller, Connection& connection, const HttpServerLimits& limits,
+           const HttpHeaders& house_headers)
+      : caller_(caller), connection_(connection), limits_(limits), house_headers_(house_headers) {}
 
   Task<Result<void, ParseError>> read_head() {
     while (!parser_.has_head()) {
@@ -133,6 +134,7 @@ class Exchange final : IncomingRequest, ReplyStream {
       fmt::format_to(std::back_inserter(text), "{}: {}\r\n", name, value);
     };
     for (const auto& [name, value] : reply.headers) add(name, value.view());
+    for (const auto& [name, value] : house_headers_) add(name, value.view());
     if (!reply.stream) add("content-length", reply.body.size());
     if (reply.stream && is_chunked()) add("transfer-encoding", "chunked");
     if (!keep_alive) add("connection", "close");
@@ -142,6 +144,7 @@ class Exchange final : IncomingRequest, ReplyStream {
   Caller& caller_;
   Connection& connection_;
   const HttpServerLimits& limits_;
+  const HttpHeaders& house_headers_;
   RequestParser parser_;
 };
 
@@ -226,7 +229,7 @@ class HttpServer::Listener {
       if (caller.received().empty() && !co_await with_timeout(patience, caller.receive_more())) {
         co_return;
       }
-      Exchange exchange(caller, connection, limits_);
+      Exchange exchange(caller, connection, limits_, house_headers_);
       const auto head = co_await with_timeout(limits_.head_timeout, exchange.read_head());
       if (!head || connection.scope.cancelled()) co_return;
 
@@ -246,9 +249,7 @@ class HttpServer::Listener {
     if (!caller.is_torn()) co_await with_timeout(drain_time, caller.drain());
   }
 
-  [[nodiscard]] HttpReply own_reply(std::uint16_t status) const {
-    return {.status = status, .headers = house_headers_};
-  }
+  [[nodiscard]] static HttpReply own_reply(std::uint16_t status) { return {.status = status}; }
 
   tcp::acceptor acceptor_;
   std::uint16_t port_;

@@ -82,8 +82,9 @@ struct HttpServerLimits {
 /// Destroying it closes the listener and every connection.
 class HttpServer {
  public:
-  /// Port 0 lets the system choose. `house_headers` go on the replies that the server makes itself:
-  /// to a request whose head it cannot read, and in place of a handler that failed.
+  /// Port 0 lets the system choose. `house_headers` go on every reply, after the handler's fields:
+  /// also on those that the server makes itself, to a request whose head it cannot read and in
+  /// place of a handler that failed.
   [[nodiscard]] static Result<HttpServer, std::error_code> listen(std::uint16_t port,
                                                                   HttpHandler handler,
                                                                   HttpServerLimits limits = {},

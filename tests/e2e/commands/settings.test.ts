@@ -50,7 +50,8 @@ test('a model whose name only resembles a token is switched, and logged under it
   expect((await gateway.chat({ model })).errorCode).toBe('model_not_available');
   await switchModel(true);
   expect((await gateway.chat({ model })).status).toBe(200);
-  expect(home.logLines('unary finished', `model="${model}"`)).toHaveLength(1);
+  await waitFor(() => home.logLines('gateway: request route="chat" status=200').length);
+  expect(home.logLines('ok=true', `model="${model}"`)).toHaveLength(1);
 });
 
 test('a setting that cannot be saved changes nothing', async () => {

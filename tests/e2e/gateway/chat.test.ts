@@ -26,7 +26,11 @@ test('a sealed chat is answered sealed, streamed or whole, and stays out of the 
   expect(whole.headers).not.toHaveProperty('brisal-e2e');
   expect(whole.json).toMatchObject({ message: { content: ollama.answer }, compute_ms: 2000 });
 
-  await waitFor(() => home.logLines('unary finished', 'e2e=true ok=true').length);
+  // One line a request, the whole reply's with what the relay knows of it.
+  await waitFor(() => home.logLines('gateway: request route="chat" status=200').length === 2);
+  expect(home.logLines('stream=false e2e=true ok=true model="llama3" upstream_ms=')).toHaveLength(
+    1,
+  );
   expect(home.logLines('stream finished', 'outcome="completed" model="llama3"')).toHaveLength(1);
   for (const secret of ['Grüß', 'Servus', site.gatewayToken])
     expect(home.log).not.toContain(secret);

@@ -10,6 +10,8 @@ import { commandLine, targetPath } from './target.ts';
 import { waitFor } from './wait.ts';
 
 export interface DriverOptions {
+  /** Another build of the driver, such as the benchmark's, which counts allocations. */
+  program?: string;
   /** Further arguments, such as "--dev". */
   args?: string[];
   env?: Record<string, string>;
@@ -95,7 +97,7 @@ export class Connector {
     // program's.
     await this.exitStatus;
     const args = ['--home', targetPath(this.home.dir), ...(this.options.args ?? [])];
-    const [program, programArgs] = commandLine('connector-driver', args);
+    const [program, programArgs] = commandLine(this.options.program ?? 'connector-driver', args);
     const { openFiles } = this.options;
     // prlimit becomes the program, so that the process id stays the connector's.
     const command: [string, string[]] = openFiles

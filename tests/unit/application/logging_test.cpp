@@ -7,6 +7,7 @@
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
 #include "gateway/request_log.hpp"
+#include "support/eventually.hpp"
 #include "support/links.hpp"
 #include "support/temp_folder.hpp"
 
@@ -54,9 +55,11 @@ TEST_F(Logging, AFloodOfStrangersKeepsToItsOwnRoom) {
   set_log_output(LogFilter::standard(),
                  [&sink](std::string_view line) { sink.write_log_line(line); });
   const ScopeExit stop_logging{[] { set_log_output(*LogFilter::parse("off"), nullptr); }};
+  EventLoop loop;
   RequestLog requests{system_clock()};
   log_warn("heartbeat", "heartbeat failed", {{"reason", "network"}});
   for (int request = 0; request < 600; ++request) requests.record_turned_away("ping", 401, now());
+  loop.run(after_posted_steps());
   log_info("tunnel", "endpoint verified");
 
   const auto lines = sink.recent_lines();

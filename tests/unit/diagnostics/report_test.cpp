@@ -5,6 +5,7 @@
 #include "base/held_secrets.hpp"
 #include "base/log.hpp"
 #include "gateway/request_log.hpp"
+#include "support/eventually.hpp"
 #include "support/wall_time.hpp"
 
 namespace brisal_connector_core {
@@ -76,6 +77,7 @@ TEST(DiagnosticsReport, ExportsTheLogsLinesAsTheyWereWrittenButForLongSecretsHel
 
 TEST(DiagnosticsReport, KeepsTheSitesAndTheTunnelsLinesAheadOfStrangersRefusals) {
   LoggedLines logged;
+  EventLoop loop;
   RequestLog requests{system_clock()};
   const auto turned_away = [&](int count) {
     for (int request = 0; request < count; ++request)
@@ -86,6 +88,7 @@ TEST(DiagnosticsReport, KeepsTheSitesAndTheTunnelsLinesAheadOfStrangersRefusals)
   turned_away(300);
   RequestLog::record("chat", 200, now());
   turned_away(300);
+  loop.run(after_posted_steps());
   log_info("cloudflared", "tunnel event", {{"event", "connection_registered"}});
   const std::vector<std::string> lines = logged.lines;
 

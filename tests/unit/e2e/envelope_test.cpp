@@ -149,6 +149,56 @@ TEST(WireBase64, AgreesWithTheCodecForSecrets) {
   }
 }
 
+TEST(WireBase64, RefusesWhatIsNotTheCanonicalText) {
+  const struct {
+    std::string_view text;
+    std::optional<std::string_view> bytes;
+  } cases[] = {
+      {"", ""},
+      {"Zg", "f"},
+      {"Zm8", "fo"},
+      {"Zm9v", "foo"},
+      {"Zm9vYmFy", "foobar"},
+      {"-_-_", "\xFB\xFF\xBF"},
+      {"AAAA", std::string_view("\0\0\0", 3)},
+      {"Z", std::nullopt},
+      {"Zm9vY", std::nullopt},
+      {"Zh", std::nullopt},
+      {"Zm9", std::nullopt},
+      {"Zg==", std::nullopt},
+      {"Zm8=", std::nullopt},
+      {"Zm9v====", std::nullopt},
+      {"+/+/", std::nullopt},
+      {"Zm9v Zg", std::nullopt},
+      {"Zm\x80v", std::nullopt},
+      {"Zm9\xFF", std::nullopt},
+      {std::string_view("Zm\0v", 4), std::nullopt},
+      {"Zm9vYmF\xC0", std::nullopt},
+  };
+  for (const auto& [text, bytes] : cases) {
+    EXPECT_EQ(from_wire_base64(text), bytes) << text;
+  }
+}
+
+TEST(WireBase64, ReadsDrawnTextsAsTheCodecForSecretsDoes) {
+  std::mt19937 draw(39);
+  const std::string_view digits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  const std::string_view strangers("+/= .\x80\xFF\0", 8);
+  const auto pick = [&](std::string_view from) {
+    return from[std::uniform_int_distribution<std::size_t>(0, from.size() - 1)(draw)];
+  };
+  for (int text_number = 0; text_number < 20000; ++text_number) {
+    std::string text(std::uniform_int_distribution<std::size_t>(0, 13)(draw), 'A');
+    // Mostly digits, so that many texts are whole and their last bits matter.
+    for (char& digit : text) digit = draw() % 16 == 0 ? pick(strangers) : pick(digits);
+    const auto ours = from_wire_base64(text);
+    const auto theirs = from_base64(text);
+    ASSERT_EQ(ours.has_value(), theirs.has_value()) << text;
+    if (ours) ASSERT_EQ(*ours, theirs->view()) << text;
+  }
+}
+
 /// The key of a site that stays paired, for the cases that are about clocks alone.
 const SealingKey paired{.id = "paired", .accepted_until = INT64_MAX};
 

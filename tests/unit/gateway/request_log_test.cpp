@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/log.hpp"
+#include "support/eventually.hpp"
 #include "support/manual_clock.hpp"
 
 namespace brisal_connector_core {
@@ -18,11 +19,13 @@ class RequestLogging : public testing::Test {
   RequestLogging& operator=(const RequestLogging&) = delete;
   ~RequestLogging() override { set_log_output(*LogFilter::parse("off"), nullptr); }
 
-  [[nodiscard]] std::size_t count(std::string_view text) const {
+  [[nodiscard]] std::size_t count(std::string_view text) {
+    loop.run(after_posted_steps());
     return std::ranges::count_if(
         lines, [&](const std::string& line) { return line.find(text) != std::string::npos; });
   }
 
+  EventLoop loop;
   std::vector<std::string> lines;
   ManualClock clock;
   RequestLog log{clock};
@@ -46,6 +49,7 @@ TEST_F(RequestLogging, TellsOnlyTheGatewaysOwnLinesOfStrangersApart) {
   log.record_turned_away("not_allowed", 403, now());
   RequestLog::record("ping", 200, now());
   log.record_site_refusal("ping", 429, now());
+  loop.run(after_posted_steps());
   // What others send is only ever quoted in a field.
   log_warn("heartbeat", "heartbeat failed", {{"reason", "x  INFO gateway: request turned away"}});
   log_warn("gateway", "request turned away");

@@ -1,14 +1,23 @@
 // The gateway on its socket, for what depends on a clock, a deadline or the machine guard.
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+
 #include "base/event_loop.hpp"
+#include "base/log.hpp"
+#include "base/scope_exit.hpp"
 #include "gateway/pipeline.hpp"
+#include "support/eventually.hpp"
 #include "support/manual_clock.hpp"
 #include "support/scripted_server.hpp"
 
 namespace brisal_connector_core {
 namespace {
 
+namespace asio = boost::asio;
+using testing::ElementsAre;
 using testing::EndsWith;
 using testing::HasSubstr;
 using testing::StartsWith;
@@ -161,6 +170,69 @@ TEST_F(Gateway, AChatWithoutAPriorityStandsBackForAnImage) {
   const HttpResponse reply = fetch(chat());
   EXPECT_EQ(reply.body.view(), R"({"error":"Der Connector ist ausgelastet."})");
   EXPECT_EQ(reply.headers.find("retry-after"), "5");
+}
+
+TEST_F(Gateway, PutsTheSecurityHeadersOnceOnEveryReply) {
+  serve();
+  ollama.reply(200, R"({"done":true})");
+  ollama.reply(200, R"({"done":true})");
+  HttpRequest stranger = request("/brisal/v1/ping");
+  stranger.headers.set("Authorization", "Bearer x");
+  HttpRequest unreadable = request("/brisal/v1/ping");
+  unreadable.headers.add("Bad Name", "x");
+  for (HttpRequest& outgoing :
+       std::vector{request("/brisal/v1/ping"), chat(), chat(R"(,"stream":false)"),
+                   std::move(stranger), std::move(unreadable)}) {
+    const std::string url = outgoing.url;
+    const HttpResponse reply = fetch(std::move(outgoing));
+    for (const char* name :
+         {"Brisal-Connector-Protocol", "cache-control", "x-content-type-options"}) {
+      EXPECT_EQ(reply.headers.count(name), 1U) << url << ' ' << reply.status << ' ' << name;
+    }
+  }
+}
+
+TEST_F(Gateway, WritesOneLineForAChatOnceItsReplyIsWithTheSocket) {
+  serve();
+  struct Line {
+    std::string text;
+    bool after_reply;
+  };
+  std::vector<Line> lines;
+  asio::io_context io;
+  std::optional<asio::ip::tcp::socket> site;
+  // The loop that would send the reply waits while the line is being written.
+  set_log_output(LogFilter::standard(), [&](std::string_view line) {
+    lines.push_back({std::string(line), eventually([&] { return site->available() > 0; })});
+  });
+  const ScopeExit stop_logging{[] { set_log_output(*LogFilter::parse("off"), nullptr); }};
+
+  const auto ask = [&](std::string answer) {
+    ollama.reply(200, std::move(answer));
+    site.emplace(io).connect({asio::ip::address_v4::loopback(), server->port()});
+    const std::string body =
+        R"({"model":"m","messages":[{"role":"user","content":""}],"stream":false})";
+    asio::write(*site, asio::buffer(fmt::format("POST /api/chat HTTP/1.1\r\n"
+                                                "Host: 127.0.0.1:{}\r\n"
+                                                "Authorization: Bearer {}\r\n"
+                                                "Content-Length: {}\r\n\r\n{}",
+                                                server->port(), token, body.size(), body)));
+    lines.clear();
+    EXPECT_TRUE(loop.run(comes_true([&] { return !lines.empty(); })));
+    return lines;
+  };
+  const auto written_after_reply = [](const char* fields, const char* chat) {
+    return testing::AllOf(
+        testing::Field(&Line::text, testing::AllOf(HasSubstr(fields), HasSubstr(chat))),
+        testing::Field(&Line::after_reply, true));
+  };
+  EXPECT_THAT(ask(R"({"done":true})"),
+              ElementsAre(written_after_reply(
+                  R"(INFO gateway: request route="chat" status=200 duration_ms=)",
+                  R"( stream=false e2e=false ok=true model="m" upstream_ms=)")));
+  EXPECT_THAT(ask(R"({"done":false})"),
+              ElementsAre(written_after_reply(R"(route="chat" status=502 duration_ms=)",
+                                              R"( stream=false e2e=false ok=false model="m" )")));
 }
 
 TEST_F(Gateway, AsksForUnknownModelsAtMostEveryTenSeconds) {
