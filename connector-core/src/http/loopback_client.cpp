@@ -6,9 +6,9 @@
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/http/basic_parser.hpp>
 #include <limits>
+#include <list>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "base/event_loop.hpp"
 #include "base/text.hpp"
@@ -116,7 +116,7 @@ class ReplyParser final : public http::basic_parser<false> {
 }  // namespace
 
 /// The connections that wait for the next request, the one used last first.
-class LoopbackPool {
+class LoopbackPool : public std::enable_shared_from_this<LoopbackPool> {
  public:
   LoopbackPool(std::string_view origin, Duration connect_timeout)
       : server(loopback_server(origin)), connect_timeout(connect_timeout) {}
@@ -130,16 +130,26 @@ class LoopbackPool {
   /// A kept connection, unless the server has closed each of them.
   std::optional<tcp::socket> take() {
     while (!kept_.empty()) {
+      error_code ignored;
+      std::ignore = kept_.back().socket.cancel(ignored);
       tcp::socket socket = std::move(kept_.back().socket);
       kept_.pop_back();
+      // Its close may have arrived since the loop last looked.
       if (is_still_open(socket)) return socket;
     }
     return std::nullopt;
   }
 
   void keep(tcp::socket socket) {
-    if (kept_.size() == max_kept_connections) kept_.erase(kept_.begin());
-    kept_.push_back({std::move(socket), now()});
+    if (kept_.size() == max_kept_connections) kept_.pop_front();
+    Kept& kept = kept_.emplace_back(std::move(socket), now(), ++last_number_);
+    // A server that closes it makes it readable, and so does one that sends what nobody asked for.
+    kept.socket.async_wait(tcp::socket::wait_read, [weak = weak_from_this(),
+                                                    number = kept.number](const error_code& error) {
+      const auto self = weak.lock();
+      if (!self || error == asio::error::operation_aborted) return;
+      std::erase_if(self->kept_, [number](const Kept& each) { return each.number == number; });
+    });
     if (kept_.size() == 1) close_idle_ones();
   }
 
@@ -150,6 +160,7 @@ class LoopbackPool {
   struct Kept {
     tcp::socket socket;
     Instant since;
+    std::uint64_t number;
   };
 
   void close_idle_ones() {
@@ -159,7 +170,9 @@ class LoopbackPool {
     closing_.start(kept_.front().since + idle_timeout, [this] { close_idle_ones(); });
   }
 
-  std::vector<Kept> kept_;
+  /// In a list, a socket stays where it is while the system watches it.
+  std::list<Kept> kept_;
+  std::uint64_t last_number_ = 0;
   Timer closing_;
   SecretText landing_;
 };
