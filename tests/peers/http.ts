@@ -53,18 +53,27 @@ export abstract class HttpPeer {
   port = 0;
   /** While this holds, every request has its connection cut, and the port stays taken. */
   down = false;
+  /**
+   * While this holds, each reply is followed by the end of its connection, which the reply does not
+   * announce; the peer then waits for the caller to close its side.
+   */
+  closesAfterEveryReply = false;
+  /** The connections that have been closed on both sides. */
+  closedConnections = 0;
   /** For a script that does something first, and then answers as ever. */
   readonly ordinary: Responder = (response, request) => this.respond(response, request);
   /** Does what is asked, but its reply never arrives. */
   readonly mute: Responder = (response, request) =>
     this.respond(new http.ServerResponse(response.req), request);
   private readonly scripts = new Map<string, Responder[]>();
-  private readonly server = http.createServer((request, response) => {
-    this.serve(request, response).catch((error: unknown) => {
-      // A caller may leave at any moment; anything else is a fault of the test.
-      if (!request.socket.destroyed) throw error;
-    });
-  });
+  private readonly server = http
+    .createServer((request, response) => {
+      this.serve(request, response).catch((error: unknown) => {
+        // A caller may leave at any moment; anything else is a fault of the test.
+        if (!request.socket.destroyed) throw error;
+      });
+    })
+    .on('connection', (socket) => socket.on('close', () => ++this.closedConnections));
 
   /** The peer's ordinary behaviour. */
   protected abstract respond(response: http.ServerResponse, request: PeerRequest): unknown;
@@ -119,6 +128,9 @@ export abstract class HttpPeer {
       abandoned: false,
     };
     response.on('close', () => (request.abandoned = !response.writableFinished));
+    // The reply lets go of its socket once it has finished.
+    const { socket } = response;
+    if (this.closesAfterEveryReply) response.on('finish', () => socket?.end());
     this.requests.push(request);
     const scripted = this.scripts.get(request.path)?.shift();
     await (scripted ? scripted(response, request) : this.respond(response, request));
