@@ -5,8 +5,9 @@
 #include <array>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/beast/http/basic_parser.hpp>
+#include <deque>
 #include <limits>
-#include <list>
+#include <memory>
 #include <span>
 #include <utility>
 
@@ -71,7 +72,7 @@ bool is_still_open(tcp::socket& socket) {
 class ReplyParser final : public http::basic_parser<false> {
  public:
   /// The body goes to `body` as it arrives.
-  explicit ReplyParser(SecretText& body) : body_(body) {
+  explicit ReplyParser(SecretText& body) : body_(&body) {
     header_limit(max_head_bytes);
     body_limit(std::numeric_limits<std::uint64_t>::max());
     eager(true);
@@ -95,7 +96,7 @@ class ReplyParser final : public http::basic_parser<false> {
   }
 
   std::size_t on_body_impl(string_view bytes, error_code&) override {
-    body_.append(bytes);
+    body_->append(bytes);
     return bytes.size();
   }
 
@@ -109,7 +110,7 @@ class ReplyParser final : public http::basic_parser<false> {
   void on_chunk_header_impl(std::uint64_t, string_view, error_code&) override {}
   void on_finish_impl(error_code&) override {}
 
-  SecretText& body_;
+  SecretText* body_;
   std::size_t fields_ = 0;
 };
 
@@ -118,8 +119,13 @@ class ReplyParser final : public http::basic_parser<false> {
 /// The connections that wait for the next request, the one used last first.
 class LoopbackPool : public std::enable_shared_from_this<LoopbackPool> {
  public:
+  using Socket = std::unique_ptr<tcp::socket>;
+
   LoopbackPool(std::string_view origin, Duration connect_timeout)
-      : server(loopback_server(origin)), connect_timeout(connect_timeout) {}
+      : connect_timeout(connect_timeout), server_(loopback_server(origin)) {}
+
+  /// Nothing when the origin is not one on this machine.
+  [[nodiscard]] const Server* server() const { return server_ ? &*server_ : nullptr; }
 
   /// Where each read lands before it is parsed; wiped after it.
   std::span<char> landing() {
@@ -128,24 +134,24 @@ class LoopbackPool : public std::enable_shared_from_this<LoopbackPool> {
   }
 
   /// A kept connection, unless the server has closed each of them.
-  std::optional<tcp::socket> take() {
+  Socket take() {
     while (!kept_.empty()) {
-      error_code ignored;
-      std::ignore = kept_.back().socket.cancel(ignored);
-      tcp::socket socket = std::move(kept_.back().socket);
+      Socket socket = std::move(kept_.back().socket);
       kept_.pop_back();
+      error_code ignored;
+      std::ignore = socket->cancel(ignored);
       // Its close may have arrived since the loop last looked.
-      if (is_still_open(socket)) return socket;
+      if (is_still_open(*socket)) return socket;
     }
-    return std::nullopt;
+    return nullptr;
   }
 
-  void keep(tcp::socket socket) {
+  void keep(Socket socket) {
     if (kept_.size() == max_kept_connections) kept_.pop_front();
-    Kept& kept = kept_.emplace_back(std::move(socket), now(), ++last_number_);
+    const Kept& kept = kept_.emplace_back(std::move(socket), now(), ++last_number_);
     // A server that closes it makes it readable, and so does one that sends what nobody asked for.
-    kept.socket.async_wait(tcp::socket::wait_read, [weak = weak_from_this(),
-                                                    number = kept.number](const error_code& error) {
+    kept.socket->async_wait(tcp::socket::wait_read, [weak = weak_from_this(), number = kept.number](
+                                                        const error_code& error) {
       const auto self = weak.lock();
       if (!self || error == asio::error::operation_aborted) return;
       std::erase_if(self->kept_, [number](const Kept& each) { return each.number == number; });
@@ -153,12 +159,11 @@ class LoopbackPool : public std::enable_shared_from_this<LoopbackPool> {
     if (kept_.size() == 1) close_idle_ones();
   }
 
-  const std::optional<Server> server;
   const Duration connect_timeout;
 
  private:
   struct Kept {
-    tcp::socket socket;
+    Socket socket;
     Instant since;
     std::uint64_t number;
   };
@@ -170,8 +175,8 @@ class LoopbackPool : public std::enable_shared_from_this<LoopbackPool> {
     closing_.start(kept_.front().since + idle_timeout, [this] { close_idle_ones(); });
   }
 
-  /// In a list, a socket stays where it is while the system watches it.
-  std::list<Kept> kept_;
+  const std::optional<Server> server_;
+  std::deque<Kept> kept_;
   std::uint64_t last_number_ = 0;
   Timer closing_;
   SecretText landing_;
@@ -184,18 +189,21 @@ namespace {
 class LoopbackTransfer final : public HttpExchange::Transfer,
                                public std::enable_shared_from_this<LoopbackTransfer> {
  public:
+  /// Without a server, or without a head, the request fails unsent.
   LoopbackTransfer(std::shared_ptr<LoopbackPool> pool, std::string head, SecretText body,
                    Instant deadline, bool may_resend)
       : pool_(std::move(pool)),
+        server_(pool_->server()),
         head_text_(std::move(head)),
         body_(std::move(body)),
         deadline_(deadline),
         may_resend_(may_resend) {}
 
   void begin() {
-    if (!pool_->server || head_text_.empty()) return give_up(HttpError::NotConnected);
-    if (auto kept = pool_->take()) {
-      use(std::move(*kept), true);
+    if (!server_ || head_text_.empty()) {
+      give_up(HttpError::NotConnected);
+    } else if (LoopbackPool::Socket kept = pool_->take()) {
+      use(std::move(kept), true);
       send();
     } else {
       connect();
@@ -203,19 +211,19 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
   }
 
   Task<Result<HttpResponseHead, HttpError>> head() override {
-    while (!parser_->is_header_done() && !error_) {
+    while (!parser_.is_header_done()) {
+      if (error_) co_return fail(*error_);
       if (!co_await changed_.wait(deadline_)) give_up(HttpError::Timeout);
     }
-    if (!parser_->is_header_done()) co_return fail(*error_);
-    co_return parser_->head;
+    co_return parser_.head;
   }
 
   Task<Result<std::string_view, HttpError>> read_some() override {
     handed_out_.clear();
-    while (unread_.empty() && !parser_->is_done() && !error_) {
+    while (unread_.empty() && !parser_.is_done()) {
+      if (error_) co_return fail(*error_);
       if (!co_await changed_.wait(deadline_)) give_up(HttpError::Timeout);
     }
-    if (unread_.empty() && error_) co_return fail(*error_);
     handed_out_.swap(unread_);
     if (std::exchange(paused_, false) && socket_) receive();
     co_return handed_out_.view();
@@ -226,33 +234,38 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
  private:
   enum class Readiness { Readable, Writable };
 
-  void use(tcp::socket socket, bool kept) {
-    socket_.emplace(std::move(socket));
+  void use(LoopbackPool::Socket socket, bool kept) {
+    socket_ = std::move(socket);
     ++generation_;
     kept_ = kept;
     awaiting_ = {};
   }
 
   void connect() {
-    const Server& server = *pool_->server;
-    tcp::socket socket(EventLoop::current().io());
+    auto socket = std::make_unique<tcp::socket>(EventLoop::current().io());
     error_code error;
-    std::ignore = socket.open(server.endpoint.protocol(), error);
-    if (!error) std::ignore = socket.non_blocking(true, error);
-    if (error) return give_up(HttpError::NotConnected);
+    std::ignore = socket->open(server_->endpoint.protocol(), error);
+    if (!error) std::ignore = socket->non_blocking(true, error);
+    if (error) {
+      give_up(HttpError::NotConnected);
+      return;
+    }
     // Without it a reply waits a little longer, and the connection serves all the same.
-    std::ignore = socket.set_option(tcp::no_delay(true), error);
+    std::ignore = socket->set_option(tcp::no_delay(true), error);
     use(std::move(socket), false);
 
     connecting_.start(std::min(deadline_, now() + pool_->connect_timeout),
                       [this] { give_up(HttpError::Timeout); });
-    socket_->async_connect(server.endpoint, [weak = weak_from_this(),
-                                             generation = generation_](const error_code& refused) {
+    socket_->async_connect(server_->endpoint, [weak = weak_from_this(), generation = generation_](
+                                                  const error_code& refused) {
       const auto self = weak.lock();
       if (!self || self->generation_ != generation || self->error_) return;
       self->connecting_.stop();
-      if (refused) return self->give_up(HttpError::NotConnected);
-      self->send();
+      if (refused) {
+        self->give_up(HttpError::NotConnected);
+      } else {
+        self->send();
+      }
     });
   }
 
@@ -261,16 +274,24 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
     while (sent_ < head_text_.size() + body_.size()) {
       error_code error;
       const std::size_t sent = socket_->write_some(unsent(), error);
-      if (error == asio::error::would_block) return await(Readiness::Writable);
-      if (error) return break_off();
+      if (error == asio::error::would_block) {
+        await(Readiness::Writable);
+        return;
+      }
+      if (error) {
+        break_off();
+        return;
+      }
       sent_ += sent;
       began_sending_ = true;
     }
-    receive();
+    // The server has had no time to answer yet, so a read now would only find nothing.
+    await(Readiness::Readable);
   }
 
   [[nodiscard]] std::array<asio::const_buffer, 2> unsent() const {
-    const std::string_view head = head_text_, body = body_.view();
+    const std::string_view head = head_text_;
+    const std::string_view body = body_.view();
     if (sent_ < head.size()) return {asio::buffer(head.substr(sent_)), asio::buffer(body)};
     return {asio::buffer(body.substr(sent_ - head.size())), asio::const_buffer()};
   }
@@ -284,36 +305,50 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
     error_code error;
     const std::size_t size =
         socket_->read_some(asio::buffer(landing.data(), landing.size()), error);
-    if (error == asio::error::would_block) return await(Readiness::Readable);
-    if (error == asio::error::eof) return end_of_input();
-    if (error) return break_off();
-    received_ = true;
-    input_.append({landing.data(), size});
-    wipe(landing.data(), size);
-    parse();
+    if (error == asio::error::would_block) {
+      await(Readiness::Readable);
+    } else if (error == asio::error::eof) {
+      end_of_input();
+    } else if (error) {
+      break_off();
+    } else {
+      received_ = true;
+      input_.append({landing.data(), size});
+      wipe(landing.data(), size);
+      parse();
+    }
   }
 
   void parse() {
-    while (!input_.empty() && !parser_->is_done()) {
+    while (!input_.empty() && !parser_.is_done()) {
       error_code error;
-      const std::size_t used = parser_->put(asio::buffer(input_.view()), error);
+      const std::size_t used = parser_.put(asio::buffer(input_.view()), error);
       input_.remove_prefix(used);
       // An informational reply comes before the one that counts.
-      if (parser_->is_done() && parser_->head.status < 200) parser_.emplace(unread_);
+      if (parser_.is_done() && parser_.head.status < 200) parser_ = ReplyParser(unread_);
       // Beast bounds the head, but not the line that gives a chunk's size.
       if (error == http::error::need_more && input_.size() < max_head_bytes) break;
-      if (error) return give_up(HttpError::Broken);
+      if (error) {
+        give_up(HttpError::Broken);
+        return;
+      }
       if (used == 0) break;
     }
     changed_.notify_all();
-    if (parser_->is_done()) return finish();
-    receive();
+    if (parser_.is_done()) {
+      finish();
+    } else {
+      receive();
+    }
   }
 
   void end_of_input() {
     error_code error;
-    if (parser_->got_some()) parser_->put_eof(error);
-    if (!parser_->got_some() || error) return break_off();
+    if (parser_.got_some()) parser_.put_eof(error);
+    if (!parser_.got_some() || error) {
+      break_off();
+      return;
+    }
     changed_.notify_all();
     finish();
   }
@@ -331,15 +366,15 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
   }
 
   void finish() {
-    const bool reusable = parser_->keep_alive() && !parser_->need_eof() && input_.empty() &&
+    const bool reusable = parser_.keep_alive() && !parser_.need_eof() && input_.empty() &&
                           sent_ == head_text_.size() + body_.size() &&
                           !std::ranges::any_of(awaiting_, std::identity());
-    if (reusable) pool_->keep(std::move(*socket_));
+    if (reusable) pool_->keep(std::move(socket_));
     socket_.reset();
   }
 
   void give_up(HttpError error) {
-    if (error_ || parser_->is_done()) return;
+    if (error_ || parser_.is_done()) return;
     error_ = error;
     connecting_.stop();
     socket_.reset();
@@ -353,6 +388,8 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
         readiness == Readiness::Readable ? tcp::socket::wait_read : tcp::socket::wait_write;
     socket_->async_wait(
         kind, [weak = weak_from_this(), generation = generation_, readiness](const error_code&) {
+          // A weak_ptr's lock is no mutex's, and the socket does not block.
+          // NOLINTNEXTLINE(clang-analyzer-unix.BlockInCriticalSection)
           const auto self = weak.lock();
           if (!self || self->generation_ != generation || !self->socket_) return;
           self->awaiting_[std::to_underlying(readiness)] = false;
@@ -365,12 +402,13 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
   }
 
   std::shared_ptr<LoopbackPool> pool_;
+  const Server* server_;
   const std::string head_text_;
   SecretText body_;
   const Instant deadline_;
   const bool may_resend_;
 
-  std::optional<tcp::socket> socket_;
+  LoopbackPool::Socket socket_;
   /// Tells the callbacks of a connection that has been let go from those of the current one.
   unsigned generation_ = 0;
   bool kept_ = false;
@@ -383,7 +421,7 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
   SecretText unread_;
   SecretText handed_out_;
   bool paused_ = false;
-  std::optional<ReplyParser> parser_{std::in_place, unread_};
+  ReplyParser parser_{unread_};
   std::optional<HttpError> error_;
   Condition changed_;
 };
@@ -396,8 +434,9 @@ std::string format_head(const Server& server, const LoopbackRequest& request) {
   if (has_body && !request.content_type.empty()) {
     fmt::format_to(std::back_inserter(head), "Content-Type: {}\r\n", request.content_type);
   }
-  if (has_body)
+  if (has_body) {
     fmt::format_to(std::back_inserter(head), "Content-Length: {}\r\n", request.body.size());
+  }
   return head + "\r\n";
 }
 
@@ -407,11 +446,12 @@ LoopbackClient::LoopbackClient(std::string_view origin, Duration connect_timeout
     : pool_(std::make_shared<LoopbackPool>(origin, connect_timeout)) {}
 
 HttpExchange LoopbackClient::start(LoopbackRequest request) const {
-  const bool well_formed = pool_->server && request.target.starts_with('/') &&
-                           !breaks_its_line(request.method) && !breaks_its_line(request.target) &&
+  const bool well_formed = request.target.starts_with('/') && !breaks_its_line(request.method) &&
+                           !breaks_its_line(request.target) &&
                            !breaks_its_line(request.content_type) &&
                            !request.method.contains(' ') && !request.target.contains(' ');
-  std::string head = well_formed ? format_head(*pool_->server, request) : std::string();
+  const Server* server = pool_->server();
+  std::string head = server && well_formed ? format_head(*server, request) : std::string();
   const Instant deadline = request.timeout ? now() + *request.timeout : never;
   auto transfer = std::make_shared<LoopbackTransfer>(
       pool_, std::move(head), std::move(request.body), deadline, request.method == "GET");
