@@ -296,12 +296,14 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
     return {asio::buffer(body.substr(sent_ - head.size())), asio::const_buffer()};
   }
 
+  /// Reads no more than the reader has room for, so that a body waits in the system, not here.
   void receive() {
-    if (unread_.size() >= max_unread_bytes) {
+    const std::size_t room = max_unread_bytes - std::min(unread_.size(), max_unread_bytes);
+    if (room == 0) {
       paused_ = true;
       return;
     }
-    const std::span<char> landing = pool_->landing();
+    const std::span<char> landing = pool_->landing().first(room);
     error_code error;
     const std::size_t size =
         socket_->read_some(asio::buffer(landing.data(), landing.size()), error);
@@ -313,33 +315,43 @@ class LoopbackTransfer final : public HttpExchange::Transfer,
       break_off();
     } else {
       received_ = true;
-      input_.append({landing.data(), size});
+      const bool parsed = parse(landing.first(size));
       wipe(landing.data(), size);
-      parse();
+      if (!parsed) {
+        give_up(HttpError::Broken);
+      } else if (parser_.is_done()) {
+        changed_.notify_all();
+        finish();
+      } else {
+        changed_.notify_all();
+        receive();
+      }
     }
   }
 
-  void parse() {
-    while (!input_.empty() && !parser_.is_done()) {
+  /// False when the reply cannot be read. Most reads are parsed where they landed, and only what
+  /// the parser leaves of them waits in `input_` for the next.
+  bool parse(std::span<const char> landed) {
+    if (!input_.empty()) input_.append({landed.data(), landed.size()});
+    std::string_view rest =
+        input_.empty() ? std::string_view(landed.data(), landed.size()) : input_.view();
+    while (!rest.empty() && !parser_.is_done()) {
       error_code error;
-      const std::size_t used = parser_.put(asio::buffer(input_.view()), error);
-      input_.remove_prefix(used);
+      const std::size_t used = parser_.put(asio::buffer(rest.data(), rest.size()), error);
+      rest.remove_prefix(used);
       // An informational reply comes before the one that counts.
       if (parser_.is_done() && parser_.head.status < 200) parser_ = ReplyParser(unread_);
       // Beast bounds the head, but not the line that gives a chunk's size.
-      if (error == http::error::need_more && input_.size() < max_head_bytes) break;
-      if (error) {
-        give_up(HttpError::Broken);
-        return;
-      }
+      if (error == http::error::need_more && rest.size() < max_head_bytes) break;
+      if (error) return false;
       if (used == 0) break;
     }
-    changed_.notify_all();
-    if (parser_.is_done()) {
-      finish();
+    if (input_.empty()) {
+      input_.append(rest);
     } else {
-      receive();
+      input_.remove_prefix(input_.size() - rest.size());
     }
+    return true;
   }
 
   void end_of_input() {
