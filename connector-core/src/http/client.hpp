@@ -86,6 +86,7 @@ class HttpExchange {
   /// Tells a time-out while connecting from one that the server may have acted before.
   [[nodiscard]] bool began_sending() const;
 
+  /// What carries the request, libcurl or a loopback connection of our own.
   class Transfer;
 
  private:

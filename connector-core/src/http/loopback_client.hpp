@@ -1,6 +1,6 @@
 // A client of our own for one HTTP server on this machine, such as Ollama: plain HTTP/1.1 over a
-// few kept connections, on the event loop, with no proxy, no redirect and no TLS to set up anew for
-// each request.
+// few kept connections, on the event loop. Such a server needs no TLS, proxy or redirect, and so
+// none of the work that libcurl does for each request.
 #pragma once
 
 #include <memory>
@@ -15,6 +15,7 @@ namespace brisal_connector_core {
 
 class LoopbackPool;
 
+/// Its texts are read by `start`, and need not outlive it.
 struct LoopbackRequest {
   std::string_view method = "GET";
   /// The path, and perhaps a query, that follow the origin.
