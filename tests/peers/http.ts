@@ -14,6 +14,8 @@ export interface PeerRequest {
   body: string;
   /** The caller closed the connection before the reply was complete. */
   abandoned: boolean;
+  /** Whether the connection that it came on has been closed on both sides. */
+  connectionClosed: () => boolean;
 }
 
 export type Responder = (response: http.ServerResponse, request: PeerRequest) => unknown;
@@ -58,22 +60,18 @@ export abstract class HttpPeer {
    * announce; the peer then waits for the caller to close its side.
    */
   closesAfterEveryReply = false;
-  /** The connections that have been closed on both sides. */
-  closedConnections = 0;
   /** For a script that does something first, and then answers as ever. */
   readonly ordinary: Responder = (response, request) => this.respond(response, request);
   /** Does what is asked, but its reply never arrives. */
   readonly mute: Responder = (response, request) =>
     this.respond(new http.ServerResponse(response.req), request);
   private readonly scripts = new Map<string, Responder[]>();
-  private readonly server = http
-    .createServer((request, response) => {
-      this.serve(request, response).catch((error: unknown) => {
-        // A caller may leave at any moment; anything else is a fault of the test.
-        if (!request.socket.destroyed) throw error;
-      });
-    })
-    .on('connection', (socket) => socket.on('close', () => ++this.closedConnections));
+  private readonly server = http.createServer((request, response) => {
+    this.serve(request, response).catch((error: unknown) => {
+      // A caller may leave at any moment; anything else is a fault of the test.
+      if (!request.socket.destroyed) throw error;
+    });
+  });
 
   /** The peer's ordinary behaviour. */
   protected abstract respond(response: http.ServerResponse, request: PeerRequest): unknown;
@@ -126,6 +124,7 @@ export abstract class HttpPeer {
       headers: incoming.headers,
       body: (await buffer(incoming)).toString(),
       abandoned: false,
+      connectionClosed: () => incoming.socket.destroyed,
     };
     response.on('close', () => (request.abandoned = !response.writableFinished));
     // The reply lets go of its socket once it has finished.

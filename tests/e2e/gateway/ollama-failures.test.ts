@@ -118,12 +118,13 @@ test('an Ollama that ends each connection after its reply, unannounced, is asked
     async () => ((await (await gateway.streamChat()).text()) === ollama.answer ? 200 : 0),
     async () => (await gateway.send('/api/tags')).status,
   ];
-  const chats = ollama.chats.length;
+  const [since, chats] = [ollama.requests.length, ollama.chats.length];
   for (const ask of [...asks, ...asks]) {
-    const closed = ollama.closedConnections;
     expect(await ask()).toBe(200);
     // The connector lets go of its side as soon as Ollama's end arrives.
-    await waitFor(() => ollama.closedConnections > closed);
+    await waitFor(() =>
+      ollama.requests.slice(since).every((request) => request.connectionClosed()),
+    );
   }
   expect(ollama.chats.length - chats).toBe(4);
 });
