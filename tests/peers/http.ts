@@ -14,6 +14,8 @@ export interface PeerRequest {
   body: string;
   /** The caller closed the connection before the reply was complete. */
   abandoned: boolean;
+  /** Whether the connection that it came on has been closed on both sides. */
+  connectionClosed: () => boolean;
 }
 
 export type Responder = (response: http.ServerResponse, request: PeerRequest) => unknown;
@@ -53,6 +55,11 @@ export abstract class HttpPeer {
   port = 0;
   /** While this holds, every request has its connection cut, and the port stays taken. */
   down = false;
+  /**
+   * While this holds, each reply is followed by the end of its connection, which the reply does not
+   * announce; the peer then waits for the caller to close its side.
+   */
+  closesAfterEveryReply = false;
   /** For a script that does something first, and then answers as ever. */
   readonly ordinary: Responder = (response, request) => this.respond(response, request);
   /** Does what is asked, but its reply never arrives. */
@@ -117,8 +124,12 @@ export abstract class HttpPeer {
       headers: incoming.headers,
       body: (await buffer(incoming)).toString(),
       abandoned: false,
+      connectionClosed: () => incoming.socket.destroyed,
     };
     response.on('close', () => (request.abandoned = !response.writableFinished));
+    // The reply lets go of its socket once it has finished.
+    const { socket } = response;
+    if (this.closesAfterEveryReply) response.on('finish', () => socket?.end());
     this.requests.push(request);
     const scripted = this.scripts.get(request.path)?.shift();
     await (scripted ? scripted(response, request) : this.respond(response, request));

@@ -7,13 +7,11 @@
 #include "base/text.hpp"
 #include "base/url.hpp"
 #include "http/curl_multi.hpp"
+#include "http/transfer.hpp"
 #include "platform/network.hpp"
 
 namespace brisal_connector_core {
 namespace {
-
-/// Once this much of a body waits for its reader, the transfer is paused.
-constexpr std::size_t max_unread_bytes = std::size_t{64} * 1024;
 
 /// A list of texts in libcurl's form.
 class CurlList {
@@ -41,11 +39,10 @@ bool breaks_its_line(const HttpHeader& field) {
   return field.value.view().find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
 }
 
-}  // namespace
-
-class HttpExchange::Transfer {
+class CurlTransfer final : public HttpExchange::Transfer {
  public:
-  Transfer(std::shared_ptr<CurlMulti> multi, const HttpClientOptions& options, HttpRequest request)
+  CurlTransfer(std::shared_ptr<CurlMulti> multi, const HttpClientOptions& options,
+               HttpRequest request)
       : multi_(std::move(multi)),
         request_(std::move(request)),
         follows_redirects_(options.max_redirects > 0) {
@@ -65,17 +62,19 @@ class HttpExchange::Transfer {
     multi_->add(easy_.get(), progress_);
   }
 
-  ~Transfer() {
+  CurlTransfer(const CurlTransfer&) = delete;
+  CurlTransfer& operator=(const CurlTransfer&) = delete;
+  ~CurlTransfer() override {
     if (easy_) multi_->remove(easy_.get());
   }
 
-  Task<Result<HttpResponseHead, HttpError>> head() {
+  Task<Result<HttpResponseHead, HttpError>> head() override {
     while (!head_complete_ && !progress_.outcome) co_await progress_.changed.wait();
     if (!head_complete_) co_return fail(error());
     co_return head_;
   }
 
-  Task<Result<std::string_view, HttpError>> read_some() {
+  Task<Result<std::string_view, HttpError>> read_some() override {
     handed_out_.clear();
     while (unread_.empty() && !progress_.outcome) co_await progress_.changed.wait();
     if (unread_.empty() && progress_.outcome != CURLE_OK) co_return fail(error());
@@ -84,7 +83,9 @@ class HttpExchange::Transfer {
     co_return handed_out_.view();
   }
 
-  [[nodiscard]] bool began_sending() const { return attempted_ || info(CURLINFO_REQUEST_SIZE) > 0; }
+  [[nodiscard]] bool began_sending() const override {
+    return attempted_ || info(CURLINFO_REQUEST_SIZE) > 0;
+  }
 
  private:
   void set(CURLoption option, auto value) { curl_easy_setopt(easy_.get(), option, value); }
@@ -152,7 +153,7 @@ class HttpExchange::Transfer {
   }
 
   /// Asked whenever a connection is ready: also for each repetition and each redirect.
-  static int approve_sending(Transfer* self, char*, char*, int, int) {
+  static int approve_sending(CurlTransfer* self, char*, char*, int, int) {
     if (!std::exchange(self->attempted_, true)) return CURL_PREREQFUNC_OK;
     const char* target = "";
     curl_easy_getinfo(self->easy_.get(), CURLINFO_EFFECTIVE_URL, &target);
@@ -161,7 +162,8 @@ class HttpExchange::Transfer {
     return allowed ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
   }
 
-  static std::size_t take_header_line(char* bytes, std::size_t, std::size_t size, Transfer* self) {
+  static std::size_t take_header_line(char* bytes, std::size_t, std::size_t size,
+                                      CurlTransfer* self) {
     const std::string_view line = trim_ascii({bytes, size});
     if (self->head_complete_) return size;
     if (line.empty()) {
@@ -182,7 +184,8 @@ class HttpExchange::Transfer {
     progress_.changed.notify_all();
   }
 
-  static std::size_t take_body_bytes(char* bytes, std::size_t, std::size_t size, Transfer* self) {
+  static std::size_t take_body_bytes(char* bytes, std::size_t, std::size_t size,
+                                     CurlTransfer* self) {
     if (self->unread_.size() >= max_unread_bytes) {
       self->paused_ = true;
       return CURL_WRITEFUNC_PAUSE;
@@ -221,7 +224,9 @@ class HttpExchange::Transfer {
   bool paused_ = false;
 };
 
-HttpExchange::HttpExchange(std::unique_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
+}  // namespace
+
+HttpExchange::HttpExchange(std::shared_ptr<Transfer> transfer) : transfer_(std::move(transfer)) {}
 HttpExchange::HttpExchange(HttpExchange&&) noexcept = default;
 HttpExchange& HttpExchange::operator=(HttpExchange&&) noexcept = default;
 HttpExchange::~HttpExchange() = default;
@@ -249,8 +254,7 @@ HttpClient::HttpClient(HttpClientOptions options)
     : options_(options), multi_(std::make_shared<CurlMulti>()) {}
 
 HttpExchange HttpClient::start(HttpRequest request) const {
-  return HttpExchange(
-      std::make_unique<HttpExchange::Transfer>(multi_, options_, std::move(request)));
+  return HttpExchange(std::make_shared<CurlTransfer>(multi_, options_, std::move(request)));
 }
 
 Task<Result<HttpResponse, HttpError>> HttpClient::fetch(HttpRequest request,

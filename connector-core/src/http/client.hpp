@@ -86,12 +86,15 @@ class HttpExchange {
   /// Tells a time-out while connecting from one that the server may have acted before.
   [[nodiscard]] bool began_sending() const;
 
+  /// What carries the request, libcurl or a loopback connection of our own.
+  class Transfer;
+
  private:
   friend class HttpClient;
-  class Transfer;
-  explicit HttpExchange(std::unique_ptr<Transfer> transfer);
+  friend class LoopbackClient;
+  explicit HttpExchange(std::shared_ptr<Transfer> transfer);
 
-  std::unique_ptr<Transfer> transfer_;
+  std::shared_ptr<Transfer> transfer_;
 };
 
 /// Made and used on the event loop. Copies share one pool of connections.

@@ -1,4 +1,4 @@
-// The only file that sees Beast, which is slow to compile.
+// One of the two files that see Beast, which is slow to compile; the loopback client is the other.
 #include "http/request_parser.hpp"
 
 #include <boost/beast/http/basic_parser.hpp>
@@ -13,9 +13,6 @@ namespace {
 namespace http = boost::beast::http;
 using boost::beast::error_code;
 using boost::beast::string_view;
-
-/// Far more than any caller sends; it bounds what one head of tiny fields can make us allocate.
-constexpr std::size_t max_fields = 100;
 
 /// A target that is a whole URL, split into its authority and the path and query that follow it.
 struct AbsoluteTarget {
@@ -62,7 +59,7 @@ class RequestParser::Collector final : public http::basic_parser<true> {
 
   void on_field_impl(http::field field, string_view name, string_view value,
                      error_code& error) override {
-    if (++fields_ > max_fields) error = http::error::header_limit;
+    if (++fields_ > max_head_fields) error = http::error::header_limit;
     // A trailer comes after the checks, so it must not join the fields that they read.
     if (is_header_done()) return;
     // Two would leave it to each reader which one counts: a check could read one, a router the

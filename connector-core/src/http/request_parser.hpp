@@ -14,6 +14,8 @@
 namespace brisal_connector_core {
 
 inline constexpr std::size_t max_head_bytes = std::size_t{64} * 1024;
+/// Far more than any peer sends; it bounds what one head of tiny fields can make us allocate.
+inline constexpr std::size_t max_head_fields = 100;
 
 enum class ParseError { Malformed, HeadTooLarge };
 

@@ -46,7 +46,7 @@ Task<OllamaResult<Member>> read_member(HttpExchange exchange, Member Reply::* me
 }  // namespace
 
 OllamaClient::OllamaClient(std::string_view base_url)
-    : base_url_(base_url.substr(0, base_url.find_last_not_of('/') + 1)) {}
+    : client_(base_url.substr(0, base_url.find_last_not_of('/') + 1)) {}
 
 Task<OllamaResult<std::string>> OllamaClient::version() const {
   return read_member(get("/api/version", version_timeout), &VersionResponse::version);
@@ -92,17 +92,16 @@ HttpExchange OllamaClient::start_chat(SecretText body) const {
 }
 
 HttpExchange OllamaClient::get(std::string_view path, Duration timeout) const {
-  return client_.start({.url = base_url_ + std::string(path), .timeout = timeout});
+  return client_.start({.target = path, .timeout = timeout});
 }
 
 HttpExchange OllamaClient::post(std::string_view path, SecretText body,
                                 std::optional<Duration> timeout) const {
   return client_.start({.method = "POST",
-                        .url = base_url_ + std::string(path),
-                        .headers = {{"content-type", "application/json"}},
+                        .target = path,
+                        .content_type = "application/json",
                         .body = std::move(body),
-                        .timeout = timeout,
-                        .takes_kept_connection = true});
+                        .timeout = timeout});
 }
 
 }  // namespace brisal_connector_core

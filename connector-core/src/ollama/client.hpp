@@ -10,7 +10,7 @@
 #include "base/result.hpp"
 #include "base/secret.hpp"
 #include "base/task.hpp"
-#include "http/client.hpp"
+#include "http/loopback_client.hpp"
 #include "ollama/model_info.hpp"
 #include "ollama/records.hpp"
 
@@ -52,8 +52,7 @@ class OllamaClient {
   [[nodiscard]] HttpExchange post(std::string_view path, SecretText body,
                                   std::optional<Duration> timeout) const;
 
-  std::string base_url_;
-  HttpClient client_ = build_loopback_client();
+  LoopbackClient client_;
 };
 
 }  // namespace brisal_connector_core

@@ -106,3 +106,42 @@ test('a stopped Ollama is reported, and used again once it is back', async () =>
   await ollama.listen();
   expect((await gateway.chat()).status).toBe(200);
 });
+
+test('an Ollama that ends each connection after its reply, unannounced, is asked on a new one', async () => {
+  const { gateway, ollama } = await startPairedConnector();
+  // Requests that follow each other at once, as in a refresh of the models, could each find a
+  // connection that Ollama is about to end: no client can tell that from one that it has used.
+  await gateway.chat();
+  ollama.closesAfterEveryReply = true;
+  const asks = [
+    async () => (await gateway.chat()).status,
+    async () => ((await (await gateway.streamChat()).text()) === ollama.answer ? 200 : 0),
+    async () => (await gateway.send('/api/tags')).status,
+  ];
+  const [since, chats] = [ollama.requests.length, ollama.chats.length];
+  for (const ask of [...asks, ...asks]) {
+    expect(await ask()).toBe(200);
+    // The connector lets go of its side as soon as Ollama's end arrives.
+    await waitFor(() =>
+      ollama.requests.slice(since).every((request) => request.connectionClosed()),
+    );
+  }
+  expect(ollama.chats.length - chats).toBe(4);
+});
+
+test('a reply from Ollama that could be read two ways is refused, and the next one is read', async () => {
+  const { gateway, ollama } = await startPairedConnector();
+  const answer = finalLine('Servus');
+  const chunk = `${answer.length.toString(16)}\r\n${answer}\r\n0\r\n\r\n`;
+  for (const fields of [
+    `Content-Length: ${chunk.length}\r\nTransfer-Encoding: chunked`,
+    `Transfer-Encoding: chunked\r\nContent-Length: ${chunk.length}`,
+  ]) {
+    ollama.script('/api/chat', (response) =>
+      response.socket?.end(`HTTP/1.1 200 OK\r\n${fields}\r\n\r\n${chunk}`),
+    );
+    const reply = await gateway.chat();
+    expect([reply.status, reply.errorCode]).toEqual([503, 'ollama_unavailable']);
+  }
+  expect((await gateway.chat()).status).toBe(200);
+});
