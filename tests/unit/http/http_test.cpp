@@ -212,7 +212,7 @@ TEST_F(Http, AHeadThatNeverEndsLosesItsConnection) {
 TEST_F(Http, ACrowdClosesTheOldestCallerThatTheHandlerDoesNotKnowBusyOrNot) {
   server = listen({.head_timeout = 1h, .max_connections = 3});
   tcp::socket known = connect();
-  converse(known, "GET /a HTTP/1.1\r\nKnown: yes\r\n\r\n", "GET /a ");
+  converse(known, "GET /a HTTP/1.1\r\nHost: a\r\nKnown: yes\r\n\r\n", "GET /a ");
   tcp::socket busy = connect();
   asio::write(busy, asio::buffer(std::string_view("GET /hold HTTP/1.0\r\n\r\n")));
   wait_for_requests(2);
@@ -223,18 +223,20 @@ TEST_F(Http, ACrowdClosesTheOldestCallerThatTheHandlerDoesNotKnowBusyOrNot) {
   released.set();
   EXPECT_EQ(converse(std::move(busy), ""), "");
   EXPECT_EQ(converse(std::move(crowd.front()), ""), "");
-  EXPECT_THAT(converse(known, "GET /b HTTP/1.1\r\n\r\n", "GET /b "), EndsWith("GET /b "));
+  EXPECT_THAT(converse(known, "GET /b HTTP/1.1\r\nHost: a\r\n\r\n", "GET /b "),
+              EndsWith("GET /b "));
 }
 
 TEST_F(Http, WhileKnownCallersFillTheCapANewcomerIsTurnedAway) {
   server = listen({.max_connections = 2});
   std::array known{connect(), connect()};
   for (tcp::socket& caller : known) {
-    converse(caller, "GET /a HTTP/1.1\r\nKnown: yes\r\n\r\n", "GET /a ");
+    converse(caller, "GET /a HTTP/1.1\r\nHost: a\r\nKnown: yes\r\n\r\n", "GET /a ");
   }
   EXPECT_EQ(converse(connect(), "GET /c HTTP/1.0\r\n\r\n"), "");
   for (tcp::socket& caller : known) {
-    EXPECT_THAT(converse(caller, "GET /b HTTP/1.1\r\n\r\n", "GET /b "), EndsWith("GET /b "));
+    EXPECT_THAT(converse(caller, "GET /b HTTP/1.1\r\nHost: a\r\n\r\n", "GET /b "),
+                EndsWith("GET /b "));
   }
 }
 
