@@ -43,7 +43,7 @@ struct PoolCloser {
     pool.closed = true;
     for (std::size_t index = 0; index < frame_classes; ++index) {
       for (FreeFrame* frame = pool.classes[index].first; frame;) {
-        ::operator delete(std::exchange(frame, frame->next), smallest_frame << index);
+        ::operator delete(std::exchange(frame, frame->next));
       }
     }
   }
@@ -57,6 +57,7 @@ constexpr std::size_t class_of(std::size_t size) {
 
 }  // namespace
 
+// Frames go back unsized, since the Windows build's library declares no sized delete.
 void* allocate_frame(std::size_t size) {
   const std::size_t index = class_of(size);
   if (sanitized_build || index >= frame_classes) return ::operator new(size);
@@ -69,12 +70,12 @@ void* allocate_frame(std::size_t size) {
 void release_frame(void* frame, std::size_t size) noexcept {
   const std::size_t index = class_of(size);
   if (sanitized_build || index >= frame_classes) {
-    ::operator delete(frame, size);
+    ::operator delete(frame);
     return;
   }
   KeptFrames& kept = pool.classes[index];
   if (pool.closed || kept.count == kept_per_class) {
-    ::operator delete(frame, smallest_frame << index);
+    ::operator delete(frame);
     return;
   }
   [[maybe_unused]] const PoolCloser& closing = closer;
