@@ -46,6 +46,9 @@ namespace detail {
 void release_frame(void* frame, std::size_t size) noexcept;
 
 struct PromiseBase {
+  // The sized delete below is its match, which clang-tidy misses for a target without a sized
+  // delete of its own.
+  // NOLINTNEXTLINE(misc-new-delete-overloads,cert-dcl54-cpp)
   static void* operator new(std::size_t size) { return allocate_frame(size); }
   static void operator delete(void* frame, std::size_t size) noexcept {
     release_frame(frame, size);

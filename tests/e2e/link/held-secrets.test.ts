@@ -223,8 +223,10 @@ test('the connector token that a rotation replaced stays held across a restart u
   expectNoRunOf(replaced, await shown(bed));
   expect(Object.values(home.secrets)).toContain(replaced);
 
+  // The connector follows a rotation in its scheduled rounds, and retries a refused one within a
+  // second: a check's round would let the site commit, and leave the connector to follow at the
+  // next ordinary heartbeat.
   heartbeats.refusing = false;
-  await connector.command('check_connection');
   await waitFor(() => !site.wantsRotation && !Object.values(home.secrets).includes(replaced));
   await expectChatWorks(bed, bed.gateway);
 });
