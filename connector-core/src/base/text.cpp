@@ -333,14 +333,6 @@ std::optional<TextPiece> ControlCharReader::next() {
   return std::nullopt;
 }
 
-std::vector<TextPiece> split_at_control_chars(std::string_view text,
-                                              EscapeSequence escape_sequence) {
-  std::vector<TextPiece> pieces;
-  ControlCharReader reader(text, escape_sequence);
-  while (const auto piece = reader.next()) pieces.push_back(*piece);
-  return pieces;
-}
-
 TextReading read_without_controls(std::string_view text, ControlCharReader pieces,
                                   ControlCharsAs controls, FormatCharsAs formats) {
   TextReading reading;

@@ -164,9 +164,6 @@ struct TextWithoutFormatChars {
 };
 [[nodiscard]] TextWithoutFormatChars without_format_chars(std::string_view text);
 
-/// Cuts a text into its control characters and the runs of other text between them.
-[[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
-                                                            EscapeSequence escape_sequence);
 /// Whether the two readings cut the text alike.
 [[nodiscard]] bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right);
 
