@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/guarded.hpp"
+#include "base/readings.hpp"
 #include "base/secret.hpp"
 #include "base/text.hpp"
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/held_secrets.hpp"
+#include "base/readings.hpp"
 #include "base/text.hpp"
 
 namespace brisal_connector_core {
