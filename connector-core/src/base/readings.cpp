@@ -105,10 +105,17 @@ std::optional<TextPiece> ControlCharReader::next() {
   if (control_) return std::exchange(control_, std::nullopt);
   const std::size_t run = at_;
   while (at_ < text_.size()) {
-    std::string_view rest = text_.substr(at_);
-    const TextChar next = take_char(rest);
-    if (!next.is_control()) {
-      at_ += next.bytes.size();
+    // An ASCII byte is a character of its own, and most of a text is ASCII.
+    constexpr unsigned char first_beyond_ascii = 0x80;
+    constexpr unsigned char delete_char = 0x7F;
+    const auto byte = static_cast<unsigned char>(text_[at_]);
+    if (byte < first_beyond_ascii) {
+      if (byte >= ' ' && byte != delete_char) {
+        ++at_;
+        continue;
+      }
+    } else if (std::string_view rest = text_.substr(at_); !take_char(rest).is_control()) {
+      at_ = text_.size() - rest.size();
       continue;
     }
     const std::size_t first = at_;
