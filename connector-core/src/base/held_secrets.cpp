@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "base/guarded.hpp"
+#include "base/readings.hpp"
 #include "base/secret.hpp"
 #include "base/text.hpp"
 
@@ -22,7 +23,6 @@ namespace {
 
 static_assert(held_secret_run == sizeof(std::uint64_t), "a run is packed into one word");
 
-constexpr std::string_view redacted_mark = "[REDACTED]";
 constexpr int bits_per_char = 8;
 
 /// Adds a letter or digit, in lower case, to the last ones read, the newest in the lowest byte.
@@ -161,8 +161,8 @@ void find_whole(std::string_view text, std::span<const SecretText> secrets, auto
 }
 
 /// The spans of every reading, in order.
-std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
-                                   HeldSecretReach reach) {
+std::vector<TextSpan> find_in_readings(std::string_view text, const RunIndex& index,
+                                       HeldSecretReach reach) {
   std::vector<TextSpan> spans;
   const auto add = [&](TextSpan span) { spans.push_back(span); };
   const bool whole_short_ones =
@@ -210,10 +210,10 @@ std::vector<TextSpan> find_secrets(std::string_view text, const RunIndex& index,
 /// parts, which counts as nothing between the letters and digits that it parts.
 std::vector<TextSpan> find_at_any_depth(std::string_view text, const RunIndex& index,
                                         HeldSecretReach reach, std::vector<TextSpan> masked) {
-  std::vector<TextSpan> found = find_secrets(text, index, reach);
+  std::vector<TextSpan> found = find_in_readings(text, index, reach);
   found.insert(found.end(), masked.begin(), masked.end());
   return find_around_blanked(text, std::move(found), [&](std::string_view blanked) {
-    return find_secrets(blanked, index, reach);
+    return find_in_readings(blanked, index, reach);
   });
 }
 
@@ -279,7 +279,7 @@ std::vector<TextSpan> find_held_secrets_beside(std::string_view text, std::vecto
 bool shows_held_secret(std::string_view text) {
   // The first pass tells: a secret shows at depth only where another one shows around it.
   const auto index = current_index();
-  return index && !find_secrets(text, *index, HeldSecretReach::Runs).empty();
+  return index && !find_in_readings(text, *index, HeldSecretReach::Runs).empty();
 }
 
 std::string mask_held_secrets(std::string_view text) {

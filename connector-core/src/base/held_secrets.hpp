@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "base/json.hpp"
-#include "base/text.hpp"
+#include "base/readings.hpp"
 
 namespace brisal_connector_core {
 
 /// How many of a secret's letters and digits may show side by side at most, less one. A secret
 /// with fewer is found only whole.
 inline constexpr std::size_t held_secret_run = 8;
+
+/// What a text shows in place of each run of what was masked or redacted.
+inline constexpr std::string_view redacted_mark = "[REDACTED]";
 
 /// Holds `value` under `name`, in place of what the name held; an empty value forgets the name.
 void hold_secret(std::string_view name, std::string_view value);
@@ -68,7 +71,7 @@ enum class HeldSecretReach {
 /// Whether the text shows a run of a held secret. A short one may be an ordinary word, and counts
 /// only where a text is masked, so that no judgement refuses a word for it.
 [[nodiscard]] bool shows_held_secret(std::string_view text);
-/// The text with "[REDACTED]" in place of each run of spans that `find_held_secrets` gives.
+/// The text with `redacted_mark` in place of each run of spans that `find_held_secrets` gives.
 [[nodiscard]] std::string mask_held_secrets(std::string_view text);
 /// Masks every text at any depth; keys, most often the program's own names, only of the runs.
 [[nodiscard]] Json mask_held_secrets_in(Json value);

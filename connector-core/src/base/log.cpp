@@ -50,10 +50,16 @@ std::string field_text(std::error_code error) {
   return field_text(error ? fmt::format("{}:{}", error.category().name(), error.value()) : "");
 }
 
+/// A line is "<time> <level> <target>: <message>", then its fields; the level is padded to the
+/// width of the longest on its left, and the time holds no blank.
+std::string event_head(LogLevel level, std::string_view target, std::string_view message) {
+  return fmt::format("{:>5} {}: {}", level_names[std::to_underlying(level)], target, message);
+}
+
 std::string format_event(LogLevel level, std::string_view target, std::string_view message,
                          LogFields fields) {
-  std::string text = fmt::format("{} {:>5} {}: {}", format_rfc3339(system_clock().wall(), 6),
-                                 level_names[std::to_underlying(level)], target, message);
+  std::string text = fmt::format("{} {}", format_rfc3339(system_clock().wall(), 6),
+                                 event_head(level, target, message));
   for (const LogField& field : fields) {
     const auto value = std::visit([](auto each) { return field_text(each); }, field.value);
     fmt::format_to(std::back_inserter(text), " {}={}", field.name, value);
@@ -69,6 +75,17 @@ void log_event(LogLevel level, std::string_view target, std::string_view message
   if (!current || !current->filter.admits(level, target)) return;
   const std::string text = repair_utf8(format_event(level, target, message, fields));
   for (const std::string_view line : split(text, '\n')) current->output(redact_text(line) + '\n');
+}
+
+bool is_log_event(std::string_view line, LogLevel level, std::string_view target,
+                  std::string_view message) {
+  const std::size_t time_end = line.find(' ');
+  if (time_end == std::string_view::npos) return false;
+  const std::string_view event = trim_ascii(line.substr(time_end));
+  const std::string head = event_head(level, target, message);
+  const std::string_view unpadded = trim_ascii(head);
+  return event.starts_with(unpadded) &&
+         (event.size() == unpadded.size() || event[unpadded.size()] == ' ');
 }
 
 std::optional<LogFilter> LogFilter::parse(std::string_view directives) {

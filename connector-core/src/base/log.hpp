@@ -62,6 +62,11 @@ inline void log_error(std::string_view target, std::string_view message, LogFiel
   log_event(LogLevel::Error, target, message, fields);
 }
 
+/// Whether a line of the log is this event, whatever its fields. Only the fields quote what others
+/// sent, so nobody else can make a line look like one of the program's own events.
+[[nodiscard]] bool is_log_event(std::string_view line, LogLevel level, std::string_view target,
+                                std::string_view message);
+
 /// Decides which events are written. The directive with the longest matching target prefix holds.
 class LogFilter {
  public:

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/held_secrets.hpp"
+#include "base/readings.hpp"
 #include "base/text.hpp"
 
 namespace brisal_connector_core {
@@ -36,19 +37,23 @@ std::string spell_out_space(std::string pattern) {
 /// find a token for certain, since a pairing code or a key-word value may be an innocent word.
 enum class Use { RedactAndTest, RedactOnly, TestOnly };
 
+/// What a match keeps on either side of the span that its rule blanks, written as RE2 rewrites
+/// it: "\1" keeps the first group.
+struct Kept {
+  const char* before = "";
+  const char* after = "";
+};
+
 struct Rule {
-  Rule(Use use_as, const char* expression, const char* rewrite, std::size_t reach_back = 0)
-      : use(use_as),
-        pattern(spell_out_space(expression)),
-        replacement(rewrite),
-        overlap(reach_back) {
+  Rule(Use use_as, const char* expression, Kept keeps = {}, std::size_t reach_back = 0)
+      : use(use_as), pattern(spell_out_space(expression)), kept(keeps), overlap(reach_back) {
     // A pattern that does not compile matches nothing, and every secret would pass unredacted.
     if (!pattern.ok()) stop_for_unsound_table();
   }
 
   Use use;
   RE2 pattern;
-  const char* replacement;
+  Kept kept;
   /// How far back from the end of a match the next one may begin. A value may end in a key word
   /// whose own value follows it, and a token's neighbour may need the character that ended it; a
   /// match that begins further inside one ends inside it too, so the search never goes back
@@ -59,57 +64,53 @@ struct Rule {
 const auto& redaction_patterns() {
   using enum Use;
   static const std::array rules{
-      Rule(RedactAndTest, R"(bac_[a-z]{2}_[A-Za-z0-9_\-]{4,})", "[REDACTED]"),
+      Rule(RedactAndTest, R"(bac_[a-z]{2}_[A-Za-z0-9_\-]{4,})"),
       Rule(RedactAndTest,
            R"((?i)(authorization[<space>]*[:=][<space>]*)(bearer|basic)?[<space>]*[^<space>,;]+)",
-           R"(\1[REDACTED])", std::string_view("authorization:").size()),
-      Rule(RedactAndTest, R"((?i)bearer[<space>]+[A-Za-z0-9._~+/\-]{8,}=*)", "[REDACTED]",
+           {R"(\1)"}, std::string_view("authorization:").size()),
+      Rule(RedactAndTest, R"((?i)bearer[<space>]+[A-Za-z0-9._~+/\-]{8,}=*)", {},
            std::string_view("bearer").size()),
       // A token that begins with an encoded JSON object never follows a letter or digit, as the
       // "eyJ" in "surveyJobs" does. Redaction also takes standard base64, as in a tunnel token:
       // "+", "/" and at most two "=" of padding. The test keeps to base64url, so that a path such
       // as a model's name does not count as a token.
       Rule(RedactOnly, R"((^|[^A-Za-z0-9])eyJ[A-Za-z0-9_\-+/]{8,}(\.[A-Za-z0-9_\-+/]+)*={0,2})",
-           R"(\1[REDACTED])", 1),
-      Rule(TestOnly, R"((^|[^A-Za-z0-9])eyJ[A-Za-z0-9_\-]{8,})", nullptr),
+           {R"(\1)"}, 1),
+      Rule(TestOnly, R"((^|[^A-Za-z0-9])eyJ[A-Za-z0-9_\-]{8,})"),
       // A pairing code takes the character after it, which its neighbour needs before it.
       Rule(RedactOnly, R"((^|[^A-Za-z0-9-])[A-HJKMNP-Z2-9]{4}-[A-HJKMNP-Z2-9]{4}($|[^A-Za-z0-9-]))",
-           R"(\1[REDACTED]\2)", 1),
+           {R"(\1)", R"(\2)"}, 1),
       // The log writes a text field in quotes.
       Rule(RedactOnly,
            R"((?i)(sig|nonce|ticket|token|secret|code)([<space>]*[=:][<space>]*"?))"
            R"([A-Za-z0-9_\-+/=]{6,})",
-           R"(\1\2[REDACTED])", std::string_view("ticket=").size()),
+           {R"(\1\2)"}, std::string_view("ticket=").size()),
   };
   return rules;
 }
-
-constexpr std::string_view redacted_mark = "[REDACTED]";
 
 std::size_t offset_in(std::string_view text, std::string_view part) {
   return static_cast<std::size_t>(part.data() - text.data());
 }
 
 /// Calls `found` with each span of the text that a rule blanks: each match less the groups that
-/// its replacement keeps on either side.
+/// it keeps on either side.
 void find_matches(std::string_view text, const Rule& rule, auto found) {
   constexpr int max_groups = 3;
   const int groups = rule.pattern.NumberOfCapturingGroups() + 1;
   if (groups > max_groups) stop_for_unsound_table();
   std::array<re2::StringPiece, max_groups> match{};
-  std::string replaced;
+  std::string before;
+  std::string after;
   for (std::size_t at = 0;
        at < text.size() &&
        rule.pattern.Match(text, at, text.size(), RE2::UNANCHORED, match.data(), groups);) {
     const std::string_view whole = match[0];
-    replaced.clear();
-    (void)rule.pattern.Rewrite(&replaced, rule.replacement, match.data(), groups);
-    // The replacement keeps groups only at the ends of the match, so what it writes on either side
-    // of the mark is what the match has there.
-    const std::size_t mark = replaced.find(redacted_mark);
-    if (mark == std::string::npos) stop_for_unsound_table();
-    const std::string_view before = std::string_view(replaced).substr(0, mark);
-    const std::string_view after = std::string_view(replaced).substr(mark + redacted_mark.size());
+    before.clear();
+    after.clear();
+    (void)rule.pattern.Rewrite(&before, rule.kept.before, match.data(), groups);
+    (void)rule.pattern.Rewrite(&after, rule.kept.after, match.data(), groups);
+    // The groups kept stand only at the ends of the match.
     if (whole.empty() || !whole.starts_with(before) || !whole.ends_with(after)) {
       stop_for_unsound_table();
     }
@@ -139,8 +140,8 @@ std::vector<TextSpan> matches_in(std::string_view view, HeldSecretReach reach) {
 /// match is a boundary for the others: a token glued to a pairing code, or a code to a token, has
 /// none of its own, and a held secret split around either shows once it is blanked. `origin` gives
 /// the offset in the original text of a byte of the view.
-void find_secrets(std::string_view view, auto origin, std::vector<TextSpan>& blanked,
-                  HeldSecretReach reach) {
+void add_found_in_view(std::string_view view, auto origin, std::vector<TextSpan>& blanked,
+                       HeldSecretReach reach) {
   const std::vector<TextSpan> found =
       find_around_blanked(view, matches_in(view, reach),
                           [&](std::string_view edged) { return matches_in(edged, reach); });
@@ -228,7 +229,7 @@ std::string redact_across_controls(std::string_view text, ControlChars controls,
                                    HeldSecretReach reach) {
   std::vector<TextSpan> blanked;
   for_each_view(text, [&](std::string_view view, auto origin) {
-    find_secrets(view, origin, blanked, reach);
+    add_found_in_view(view, origin, blanked, reach);
     // The views mostly find the same spans, which are kept once.
     blanked = merge_overlapping(std::move(blanked));
   });
@@ -252,7 +253,7 @@ Json redact_values(Json value, HeldSecretReach reach) {
 
 std::string redact_text(std::string_view text) {
   std::vector<TextSpan> blanked;
-  find_secrets(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
+  add_found_in_view(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
   return write_redacted(
       text, [&] { return OnePieceReader(text); }, std::move(blanked), ControlChars::Kept,
       HeldSecretReach::Runs);

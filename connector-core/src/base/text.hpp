@@ -31,6 +31,42 @@ namespace brisal_connector_core {
 [[nodiscard]] bool equals_ignoring_ascii_case(std::string_view left, std::string_view right);
 [[nodiscard]] std::string unicode_lower(std::string_view text);
 
+/// One character of a text, or one byte that begins no valid sequence, whose code is then -1.
+struct TextChar {
+  std::int32_t code;
+  std::string_view bytes;
+
+  [[nodiscard]] bool is_valid() const { return code >= 0; }
+  [[nodiscard]] bool is_control() const {
+    return (code >= 0 && code < 0x20) || (code >= 0x7F && code <= 0x9F);
+  }
+  [[nodiscard]] bool is_direction_control() const {
+    return (code >= 0x202A && code <= 0x202E) || (code >= 0x2066 && code <= 0x2069);
+  }
+  /// The line and paragraph separators, which are no control characters but break a line all the
+  /// same.
+  [[nodiscard]] bool is_line_break() const { return code == 0x2028 || code == 0x2029; }
+  /// A control character that stands between two words as a blank does: white space, the
+  /// separators of files, groups, records and units, and U+009B, which is what "›" becomes when
+  /// text in windows-1252 is read as Latin-1. Others, and escape sequences, part no words.
+  [[nodiscard]] bool is_word_separator() const {
+    return is_white_space() || (code >= 0x1C && code <= 0x1F) || code == 0x9B;
+  }
+  /// A letter, a digit or a mark that combines with the character before it.
+  [[nodiscard]] bool is_part_of_word() const;
+  /// A mark that combines with the character before it.
+  [[nodiscard]] bool is_combining_mark() const;
+  /// A format character, such as a zero-width space or joiner, a soft hyphen or a direction mark,
+  /// which a screen does not show.
+  [[nodiscard]] bool is_format_char() const;
+  [[nodiscard]] bool is_white_space() const;
+};
+
+/// Takes the first character off the text.
+TextChar take_char(std::string_view& text);
+/// Where the first format character at or after `from` begins, or `npos`.
+[[nodiscard]] std::size_t find_format_char(std::string_view text, std::size_t from);
+
 [[nodiscard]] bool is_valid_utf8(std::string_view bytes);
 /// Puts U+FFFD in place of every invalid sequence.
 [[nodiscard]] std::string repair_utf8(std::string_view bytes);
@@ -59,143 +95,6 @@ namespace brisal_connector_core {
 /// paragraph separators and direction controls, but where a line break or another control
 /// character that separates words stood between two words, they stay apart by one blank.
 [[nodiscard]] std::string printable_line(std::string_view text);
-
-/// How much of an escape sequence counts as one control character.
-enum class EscapeSequence {
-  /// As much as the text plainly holds: a control sequence (ESC "[", parameters, intermediate bytes
-  /// and final character), a control string up to its terminator, or ESC with intermediate bytes
-  /// other than blanks and a final character, where the text holds all of it; ESC "7", "8", "="
-  /// and ">", which save and restore the cursor and set the keypad's mode; any other ESC alone,
-  /// before a letter or a blank too, since the word after a stray one would be lost with it.
-  /// U+009B is one control character alone, since it is also what "›" becomes when windows-1252
-  /// text is read as Latin-1.
-  Whole,
-  /// As a terminal reads it: as `Whole`, and also ESC, any intermediate bytes and one final
-  /// character as one, which a screen does not show.
-  Terminal,
-  /// Only its first character, after which the rest reads as text: where a sequence is cut short,
-  /// the text after it may complete it with a token's first characters.
-  FirstChar,
-  /// As `Terminal`, but a complete ESC sequence without its final character, which reads as text;
-  /// a control string is its ESC alone.
-  WithoutFinal,
-  /// As a reader that knows control sequences alone: U+009B and ESC "[" also take the parameters,
-  /// intermediate bytes and final character after them, of which a cut text may lack any; any
-  /// other ESC is alone.
-  Widest,
-};
-
-struct TextPiece {
-  std::string_view bytes;
-  bool is_control = false;
-
-  bool operator==(const TextPiece& other) const {
-    return bytes.data() == other.bytes.data() && bytes.size() == other.bytes.size() &&
-           is_control == other.is_control;
-  }
-};
-
-/// Reads a text as its control characters and the runs of other text between them, one piece at a
-/// time, so that a text dense with control characters costs no list of them.
-class ControlCharReader {
- public:
-  ControlCharReader(std::string_view text, EscapeSequence escape_sequence)
-      : text_(text), escape_sequence_(escape_sequence) {}
-
-  /// The next piece, or nothing once the whole text is read.
-  [[nodiscard]] std::optional<TextPiece> next();
-
- private:
-  /// Where a terminator of control strings stands next. Each search goes on from where the last
-  /// one stopped, so a text full of strings that never end is still read once.
-  struct NextFound {
-    bool searched = false;
-    std::size_t at = 0;
-  };
-
-  std::size_t find_next(NextFound& found, std::string_view what, std::size_t from) const;
-  std::optional<std::size_t> end_of_string(std::size_t at, bool bell_ends_it);
-  std::size_t end_of_escape_sequence(std::size_t at);
-  std::size_t end_of_control(std::size_t at);
-
-  std::string_view text_;
-  EscapeSequence escape_sequence_;
-  std::size_t at_ = 0;
-  /// The control character that ended the run just given, to give next.
-  std::optional<TextPiece> control_;
-  NextFound terminator_;
-  NextFound bell_;
-};
-
-/// Reads a text as one piece, where no control character matters.
-class OnePieceReader {
- public:
-  explicit OnePieceReader(std::string_view text) : piece_(TextPiece{text}) {}
-
-  [[nodiscard]] std::optional<TextPiece> next() { return std::exchange(piece_, std::nullopt); }
-
- private:
-  std::optional<TextPiece> piece_;
-};
-
-/// A text read without its control characters: each as a blank, or as nothing; and for each byte,
-/// the offset of the byte of the text that it stands for, a blank standing for the first byte of
-/// its control character.
-struct TextReading {
-  std::string text;
-  std::vector<std::size_t> origins;
-};
-enum class ControlCharsAs { Blanks, Nothing };
-/// Format characters are kept in a reading, or read as nothing, as a screen shows them.
-enum class FormatCharsAs { Kept, Nothing };
-[[nodiscard]] TextReading read_without_controls(std::string_view text, ControlCharReader pieces,
-                                                ControlCharsAs controls,
-                                                FormatCharsAs formats = FormatCharsAs::Kept);
-
-/// A text read without its format characters alone, which a text without control characters
-/// costs no offset a byte for: where each run of them was dropped, and how many bytes in all were
-/// dropped before the byte kept there.
-struct TextWithoutFormatChars {
-  std::string text;
-  std::vector<std::pair<std::size_t, std::size_t>> dropped;
-
-  /// The offset in the text of a byte kept.
-  [[nodiscard]] std::size_t origin(std::size_t at) const;
-};
-[[nodiscard]] TextWithoutFormatChars without_format_chars(std::string_view text);
-
-/// Cuts a text into its control characters and the runs of other text between them.
-[[nodiscard]] std::vector<TextPiece> split_at_control_chars(std::string_view text,
-                                                            EscapeSequence escape_sequence);
-/// Whether the two readings cut the text alike.
-[[nodiscard]] bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right);
-
-/// Bytes of a text from `first` up to, but not including, `last`.
-struct TextSpan {
-  std::size_t first = 0;
-  std::size_t last = 0;
-
-  bool operator==(const TextSpan&) const = default;
-};
-/// Whether no letter, digit or combining mark stands right after the span, nor a letter or digit
-/// right before it, under the combining marks there, so that what it holds is a word of its own.
-[[nodiscard]] bool stands_apart(std::string_view text, TextSpan span);
-/// The spans in order, each run of them that overlap made one.
-[[nodiscard]] std::vector<TextSpan> merge_overlapping(std::vector<TextSpan> spans);
-/// The spans merged where they overlap, each first widened to the whole of any control character
-/// of the reading that it touches, since what is left of one would read as text.
-[[nodiscard]] std::vector<TextSpan> widen_to_controls(std::vector<TextSpan> spans,
-                                                      std::string_view text,
-                                                      ControlCharReader pieces);
-/// The spans found, each widened to the whole escape sequences that it touches as what is shown
-/// keeps them, merged with those that `find` gives in the text read with a NUL in place of
-/// each span found so far, read again until `find` gives nothing new; each reading before that
-/// widens the spans, so the readings end. A NUL is a control character that no pattern takes as
-/// part of a token, a sign or white space, that a reading of letters and digits passes over, and
-/// that no escape sequence takes as its end.
-[[nodiscard]] std::vector<TextSpan> find_around_blanked(
-    std::string_view text, std::vector<TextSpan> found,
-    const std::function<std::vector<TextSpan>(std::string_view)>& find);
 
 /// Keeps empty pieces, so the result is never empty.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);

@@ -4,7 +4,6 @@
 
 #include "base/event_loop.hpp"
 #include "base/log.hpp"
-#include "base/text.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -70,16 +69,7 @@ void RequestLog::record_within(LogAllowance& allowance, std::string_view message
 }
 
 bool is_turned_away_line(std::string_view line) {
-  // A line is "<time> <level> <target>: <message> <fields>", and only the fields quote what others
-  // sent, so nobody but the gateway can make a line look like this.
-  const std::size_t time_end = line.find(' ');
-  if (time_end == std::string_view::npos) return false;
-  std::string_view event = trim_ascii(line.substr(time_end));
-  const std::string_view level = "INFO ";
-  if (!event.starts_with(level)) return false;
-  event.remove_prefix(level.size());
-  const std::string head = std::string(target) + ": " + std::string(turned_away_message);
-  return event.starts_with(head) && (event.size() == head.size() || event[head.size()] == ' ');
+  return is_log_event(line, LogLevel::Info, target, turned_away_message);
 }
 
 }  // namespace brisal_connector_core
