@@ -46,7 +46,9 @@ enum class JsonStyle { Compact, Pretty };
 
 /// A floating-point number takes its shortest exact form, and keeps ".0" when it is whole.
 [[nodiscard]] std::string write_json(const Json& value, JsonStyle style = JsonStyle::Compact);
-[[nodiscard]] SecretText write_secret_json(const Json& value);
+/// Room for `expected_size` characters is made at first, so that a long text is not moved, and
+/// wiped behind, each time it outgrows its memory.
+[[nodiscard]] SecretText write_secret_json(const Json& value, std::size_t expected_size = 0);
 
 // Typed access. Each takes the null pointer of a failed look-up, so they chain:
 // `json_text(json_member(json_member(line, "message"), "content"))`.

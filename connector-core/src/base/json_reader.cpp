@@ -30,14 +30,28 @@ class WipingMemory final : public json::memory_resource {
 /// Wipes its blocks when it ends. Boost's monotonic resource gives them back under too small a
 /// size, so `WipingMemory` would miss their last bytes.
 class WipingBlocks final : public json::memory_resource {
+  /// Not cleared as it is taken: a block is as large as the next power of two, twice a long
+  /// prompt at most, and only wiping it as it is given up is needed.
+  struct Block {
+    explicit Block(std::size_t size) : data(std::allocator<char>().allocate(size)), size(size) {}
+    Block(const Block&) = delete;
+    Block& operator=(const Block&) = delete;
+    ~Block() {
+      wipe(data, size);
+      std::allocator<char>().deallocate(data, size);
+    }
+
+    char* data;
+    std::size_t size;
+  };
+
   void* do_allocate(std::size_t size, std::size_t) override {
-    blocks_.emplace_front().resize(size);
-    return blocks_.front().data();
+    return blocks_.emplace_front(size).data;
   }
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
 
-  std::forward_list<SecretText> blocks_;
+  std::forward_list<Block> blocks_;
 };
 
 /// The memory of one parsed text, wiped when the last value in it is gone. A request's values are

@@ -3,6 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "base/json.hpp"
 #include "base/text.hpp"
@@ -30,6 +32,29 @@ std::string format_double(double number) {
   return fixed.contains('.') ? fixed : fixed + ".0";
 }
 
+bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+
+/// Where the first character that a string must escape is, or its end. A prompt is long and has
+/// few of them, so eight characters are looked at a time, and only a group that may hold one is
+/// looked at character by character.
+const char* find_special(const char* next, const char* const end) {
+  constexpr std::uint64_t ones = 0x0101010101010101;
+  constexpr std::uint64_t high_bits = 0x8080808080808080;
+  // Exactly when one of the eight characters is below `limit`, which is at most 128.
+  const auto has_below = [](std::uint64_t group, std::uint64_t limit) {
+    return ((group - ones * limit) & ~group & high_bits) != 0;
+  };
+  for (; end - next >= 8; next += 8) {
+    std::uint64_t group = 0;
+    std::memcpy(&group, next, sizeof group);
+    if (has_below(group, 0x20) || has_below(group ^ (ones * '"'), 1) ||
+        has_below(group ^ (ones * '\\'), 1)) {
+      break;
+    }
+  }
+  return std::find_if(next, end, needs_escape);
+}
+
 /// Grown from nothing, a text of a kilobyte would have moved seven times.
 constexpr std::size_t first_capacity = 512;
 
@@ -38,8 +63,8 @@ class Writer {
  public:
   explicit Writer(JsonStyle style) : pretty_(style == JsonStyle::Pretty) {}
 
-  Text finish(const Json& root) && {
-    text_.reserve(first_capacity);
+  Text finish(const Json& root, std::size_t expected_size = 0) && {
+    text_.reserve(std::max(first_capacity, expected_size));
     value(root);
     return std::move(text_);
   }
@@ -80,14 +105,14 @@ class Writer {
   }
 
   void quoted(std::string_view text) {
-    const auto needs_escape = [](unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; };
     put("\"");
-    for (;;) {
-      const auto special = std::ranges::find_if(text, needs_escape);
-      put({text.begin(), special});
-      if (special == text.end()) break;
+    const char* const end = text.data() + text.size();
+    for (const char* next = text.data(); next != end;) {
+      const char* const special = find_special(next, end);
+      put({next, special});
+      if (special == end) break;
       escape(*special);
-      text = {special + 1, text.end()};
+      next = special + 1;
     }
     put("\"");
   }
@@ -124,8 +149,8 @@ std::string write_json(const Json& value, JsonStyle style) {
   return Writer<std::string>(style).finish(value);
 }
 
-SecretText write_secret_json(const Json& value) {
-  return Writer<SecretText>(JsonStyle::Compact).finish(value);
+SecretText write_secret_json(const Json& value, std::size_t expected_size) {
+  return Writer<SecretText>(JsonStyle::Compact).finish(value, expected_size);
 }
 
 }  // namespace brisal_connector_core

@@ -39,34 +39,33 @@ std::optional<std::string> from_wire_base64(std::string_view text) {
   std::string bytes(3 * (text.size() / 4) + (tail == 0 ? 0 : tail - 1), '\0');
   auto* next = reinterpret_cast<std::uint8_t*>(bytes.data());
   const auto* digit = reinterpret_cast<const std::uint8_t*>(text.data());
-  // A stranger's value, and only its, has one of the two bits above a digit's six.
-  const auto group_of = [&](std::size_t count) -> std::optional<std::uint32_t> {
-    std::uint32_t bits = 0;
-    std::uint8_t seen = 0;
-    for (std::size_t at = 0; at < 4; ++at) {
-      const std::uint8_t value = at < count ? digit_values[digit[at]] : 0;
-      seen |= value;
-      bits = bits << 6 | value;
-    }
-    digit += count;
-    if (seen > 63) return std::nullopt;
-    return bits;
+  // A stranger's value, and only its, has one of the two bits above a digit's six. They are
+  // gathered over the whole text and judged once, so that the loop has no branch of its own.
+  std::uint8_t seen = 0;
+  const auto value_of = [&](std::size_t at) {
+    const std::uint8_t value = digit_values[digit[at]];
+    seen |= value;
+    return std::uint32_t{value};
   };
 
   for (const std::uint8_t* const end = next + 3 * (text.size() / 4); next != end; next += 3) {
-    const auto bits = group_of(4);
-    if (!bits) return std::nullopt;
-    next[0] = static_cast<std::uint8_t>(*bits >> 16);
-    next[1] = static_cast<std::uint8_t>(*bits >> 8);
-    next[2] = static_cast<std::uint8_t>(*bits);
+    const std::uint32_t bits =
+        value_of(0) << 18 | value_of(1) << 12 | value_of(2) << 6 | value_of(3);
+    digit += 4;
+    next[0] = static_cast<std::uint8_t>(bits >> 16);
+    next[1] = static_cast<std::uint8_t>(bits >> 8);
+    next[2] = static_cast<std::uint8_t>(bits);
   }
-  if (tail == 0) return bytes;
-  // The last digit's bits beyond the last whole byte must be zero, or two texts would give it.
-  const auto bits = group_of(tail);
-  const std::uint32_t beyond = tail == 2 ? 0xFFFF : 0xFF;
-  if (!bits || (*bits & beyond) != 0) return std::nullopt;
-  next[0] = static_cast<std::uint8_t>(*bits >> 16);
-  if (tail == 3) next[1] = static_cast<std::uint8_t>(*bits >> 8);
+  if (tail != 0) {
+    // The last digit's bits beyond the last whole byte must be zero, or two texts would give it.
+    const std::uint32_t bits =
+        value_of(0) << 18 | value_of(1) << 12 | (tail == 3 ? value_of(2) << 6 : 0);
+    const std::uint32_t beyond = tail == 2 ? 0xFFFF : 0xFF;
+    if ((bits & beyond) != 0) return std::nullopt;
+    next[0] = static_cast<std::uint8_t>(bits >> 16);
+    if (tail == 3) next[1] = static_cast<std::uint8_t>(bits >> 8);
+  }
+  if (seen > 63) return std::nullopt;
   return bytes;
 }
 

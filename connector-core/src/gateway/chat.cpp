@@ -98,7 +98,9 @@ Task<RouteResult> handle_chat(const SiteRequest& request) {
   }
   if (const auto up = co_await ensure_ollama_reachable(state); !up) co_return fail(up);
 
-  auto body = co_await offload_if_large(size, [&] { return write_secret_json(chat->body); });
+  // Written again, the request is about as long as it came, with a member or two more.
+  auto body = co_await offload_if_large(
+      size, [&] { return write_secret_json(chat->body, size + size / 16 + 256); });
   RelayJob job{state, std::move(chat->model), std::move(body), std::move(text->reply_context),
                std::move(*lease)};
   if (chat->stream) co_return start_stream_relay(std::move(job));

@@ -36,6 +36,40 @@ TEST(Json, RewritesTextsInTheirCanonicalForm) {
   }
 }
 
+/// Texts of every length around the groups of eight that the writer looks at, with the characters
+/// that it must escape at every place among those that it copies as they are.
+TEST(Json, WritesDrawnTextsWithEachSpecialCharacterEscaped) {
+  const std::pair<std::string_view, std::string_view> pieces[] = {
+      {"a", "a"},
+      {" ", " "},
+      {"\x7f", "\x7f"},
+      {"\u00fc", "\u00fc"},
+      {"\U0001F600", "\U0001F600"},
+      {"\"", "\\\""},
+      {"\\", "\\\\"},
+      {"\n", "\\n"},
+      {"\x01", "\\u0001"},
+      {"\x1f", "\\u001f"},
+      {"\t", "\\t"},
+  };
+  std::mt19937 draw(39);
+  for (int text_number = 0; text_number < 5000; ++text_number) {
+    std::string text;
+    std::string written = "\"";
+    const auto length = std::uniform_int_distribution<std::size_t>(0, 40)(draw);
+    while (text.size() < length) {
+      // Mostly plain letters, so that most groups of eight hold nothing to escape.
+      const auto& [piece, escaped] =
+          draw() % 4 != 0 ? pieces[0] : pieces[draw() % std::size(pieces)];
+      text += piece;
+      written += escaped;
+    }
+    written += '"';
+    ASSERT_EQ(write_json(Json(std::string_view(text))), written);
+    ASSERT_EQ(write_secret_json(Json(std::string_view(text))).view(), written);
+  }
+}
+
 TEST(Json, RefusesWhatIsNotJson) {
   const std::string cases[] = {"",
                                "{} {}",
