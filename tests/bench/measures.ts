@@ -236,9 +236,9 @@ function singleReplyTo(prompt: string, words: number, times: number) {
   };
 }
 
-const singleReply = singleReplyTo('1 KB prompt', 205, 4);
+const singleReply = singleReplyTo('1 KB prompt', 205, 3);
 /** Most of its work is the prompt's: opening it, reading its JSON and writing it again. */
-const longPrompt = singleReplyTo('70,000-character prompt', 14_000, 7);
+const longPrompt = singleReplyTo('70,000-character prompt', 14_000, 6);
 
 /** The memory that the connector holds once it has started and checked its images. */
 async function memoryAtRest(stage: Stage): Promise<Row> {
