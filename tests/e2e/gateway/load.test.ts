@@ -163,6 +163,12 @@ test('callers who never read their replies are held to the cap, and the site is 
   await waitFor(() => descriptorsOf(connector) - calm < 20);
 });
 
+/**
+ * The connections to Ollama that the connector kept when it was calm, which it lets go after half a
+ * minute unused, perhaps while a busy crowd on a loaded machine is still coming in.
+ */
+const keptMeanwhile = 4;
+
 /** Why the tests of a crowd do not run under Wine. */
 const crowdOnWine =
   'the crowd is a Linux program, and under Wine one server holds the sockets of all tests';
@@ -179,7 +185,7 @@ test("a busy crowd of strangers at the cap leaves the site's newcomers their roo
     }),
   );
   await crowd.opened;
-  await waitFor(() => descriptorsOf(connector) - calm >= cap);
+  await waitFor(() => descriptorsOf(connector) - calm >= cap - keptMeanwhile);
   for (let round = 0; round < 3; round++) {
     expect((await gateway.send('/brisal/v1/ping')).status).toBe(200);
     expect((await gateway.chat()).status).toBe(200);
@@ -194,7 +200,7 @@ test('a pairing made beside a busy crowd of strangers at the cap is confirmed', 
   const { port } = bed.connector;
   const crowd = new UnreadCallers(port, cap, strangersStatus(port), { repeat: 100, busy: true });
   await forThisTest(crowd).opened;
-  await waitFor(() => descriptorsOf(bed.connector) - calm >= cap);
+  await waitFor(() => descriptorsOf(bed.connector) - calm >= cap - keptMeanwhile);
   expect(await bed.pair()).toMatchObject({ confirmed: true, last_error: null });
 });
 
