@@ -186,8 +186,11 @@ test("a tunnel client that writes without end crowds the site's lines out of no 
   for (let request = 0; request < 40; ++request) {
     expect((await gateway.send('/brisal/v1/ping')).status).toBe(200);
   }
-  const made = home.logLines('gateway: request route="ping" status=200');
-  expect(made).toHaveLength(40);
+  // Each request's line follows its reply.
+  const made = await waitFor(() => {
+    const lines = home.logLines('gateway: request route="ping" status=200');
+    return lines.length === 40 && lines;
+  });
 
   await tunnel.complain(2000);
   await waitFor(() => home.logLines('too many cloudflared lines to log each').length);
