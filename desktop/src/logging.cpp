@@ -9,6 +9,7 @@
 #include "base/text.hpp"
 #include "gateway/request_log.hpp"
 #include "platform/system.hpp"
+#include "redaction/redact.hpp"
 
 namespace brisal_ai_connector {
 namespace {

@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "base/held_secrets.hpp"
-#include "base/redact.hpp"
+#include "redaction/held_secrets.hpp"
+#include "redaction/redact.hpp"
 
 namespace {
 

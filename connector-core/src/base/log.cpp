@@ -10,7 +10,6 @@
 #include "base/clock.hpp"
 #include "base/guarded.hpp"
 #include "base/json.hpp"
-#include "base/redact.hpp"
 #include "base/text.hpp"
 
 namespace brisal_connector_core {
@@ -34,21 +33,24 @@ bool is_target(std::string_view text) {
 struct Destination {
   LogFilter filter;
   LogOutput output;
+  LogRedaction redaction;
 };
 
 Guarded<std::shared_ptr<const Destination>> destination;
 
-// Redacted before it is escaped too: an escaped tab or quote beside a secret hides it from the
-// patterns that the whole line passes through, and the escape of a control character that splits
-// a token leaves the rest of the token to be read.
-std::string field_text(std::string_view text) {
-  return write_json(Json(redact_text_across_controls(text, ControlChars::Kept)));
-}
-std::string field_text(Bare bare) { return std::string(bare.text); }
-std::string field_text(std::integral auto number) { return std::to_string(number); }
-std::string field_text(std::error_code error) {
-  return field_text(error ? fmt::format("{}:{}", error.category().name(), error.value()) : "");
-}
+/// Writes a field's value as the line shows it: a text redacted, then quoted.
+struct FieldText {
+  LogRedaction redaction;
+
+  std::string operator()(std::string_view text) const {
+    return write_json(Json(redaction.field(text)));
+  }
+  std::string operator()(Bare bare) const { return std::string(bare.text); }
+  std::string operator()(std::integral auto number) const { return std::to_string(number); }
+  std::string operator()(std::error_code error) const {
+    return (*this)(error ? fmt::format("{}:{}", error.category().name(), error.value()) : "");
+  }
+};
 
 /// A line is "<time> <level> <target>: <message>", then its fields; the level is padded to the
 /// width of the longest on its left, and the time holds no blank.
@@ -56,12 +58,12 @@ std::string event_head(LogLevel level, std::string_view target, std::string_view
   return fmt::format("{:>5} {}: {}", level_names[std::to_underlying(level)], target, message);
 }
 
-std::string format_event(LogLevel level, std::string_view target, std::string_view message,
-                         LogFields fields) {
+std::string format_event(const LogRedaction& redaction, LogLevel level, std::string_view target,
+                         std::string_view message, LogFields fields) {
   std::string text = fmt::format("{} {}", format_rfc3339(system_clock().wall(), 6),
                                  event_head(level, target, message));
   for (const LogField& field : fields) {
-    const auto value = std::visit([](auto each) { return field_text(each); }, field.value);
+    const auto value = std::visit(FieldText{redaction}, field.value);
     fmt::format_to(std::back_inserter(text), " {}={}", field.name, value);
   }
   return text;
@@ -73,8 +75,10 @@ void log_event(LogLevel level, std::string_view target, std::string_view message
                LogFields fields) {
   const auto current = *destination.lock();
   if (!current || !current->filter.admits(level, target)) return;
-  const std::string text = repair_utf8(format_event(level, target, message, fields));
-  for (const std::string_view line : split(text, '\n')) current->output(redact_text(line) + '\n');
+  const LogRedaction& redaction = current->redaction;
+  const std::string text = repair_utf8(format_event(redaction, level, target, message, fields));
+  for (const std::string_view line : split(text, '\n'))
+    current->output(redaction.line(line) + '\n');
 }
 
 bool is_log_event(std::string_view line, LogLevel level, std::string_view target,
@@ -120,8 +124,9 @@ bool LogFilter::admits(LogLevel level, std::string_view target) const {
   return level >= (best ? best->level : LogLevel::Error);
 }
 
-void set_log_output(LogFilter filter, LogOutput output) {
-  *destination.lock() = std::make_shared<Destination>(std::move(filter), std::move(output));
+void set_log_output(LogFilter filter, LogOutput output, LogRedaction redaction) {
+  *destination.lock() =
+      std::make_shared<Destination>(std::move(filter), std::move(output), redaction);
 }
 
 }  // namespace brisal_connector_core

@@ -88,7 +88,16 @@ class LogFilter {
 /// Receives one redacted line with its line feed, on the thread that logged it.
 using LogOutput = std::function<void(std::string_view line)>;
 
-/// Sends every later event of the process to `output`. Until then, events are dropped.
-void set_log_output(LogFilter filter, LogOutput output);
+/// How secrets are taken out of an event: out of each text field before it is quoted, since an
+/// escaped tab or quote beside a secret hides it from the patterns and the escape of a control
+/// character that splits a token leaves the rest of it to be read; and out of the whole line.
+struct LogRedaction {
+  std::string (*field)(std::string_view text) = nullptr;
+  std::string (*line)(std::string_view text) = nullptr;
+};
+
+/// Sends every later event of the process to `output`, redacted as `redaction` says. Until then,
+/// events are dropped.
+void set_log_output(LogFilter filter, LogOutput output, LogRedaction redaction);
 
 }  // namespace brisal_connector_core

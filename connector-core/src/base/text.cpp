@@ -9,7 +9,6 @@
 #include <utility>
 
 #include "base/bytes.hpp"
-#include "base/readings.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -177,31 +176,6 @@ std::string strip_control_and_direction_chars(std::string_view text, std::size_t
   return keep_chars(text, max_chars, [](const TextChar& next) {
     return !next.is_control() && !next.is_direction_control();
   });
-}
-
-std::string printable_line(std::string_view text) {
-  std::string kept;
-  bool parted = false;
-  bool after_blank = true;
-  ControlCharReader reader(text, EscapeSequence::Whole);
-  while (const auto next_piece = reader.next()) {
-    const TextPiece& piece = *next_piece;
-    if (piece.is_control) {
-      std::string_view control = piece.bytes;
-      parted = parted || take_char(control).is_word_separator();
-      continue;
-    }
-    for (std::string_view rest = piece.bytes; !rest.empty();) {
-      const TextChar next = take_char(rest);
-      if (next.is_line_break()) parted = true;
-      if (next.is_line_break() || next.is_direction_control()) continue;
-      if (parted && !after_blank && !next.is_white_space()) kept += ' ';
-      kept += next.bytes;
-      parted = false;
-      after_blank = next.is_white_space();
-    }
-  }
-  return kept;
 }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {

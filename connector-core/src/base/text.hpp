@@ -91,10 +91,6 @@ TextChar take_char(std::string_view& text);
 /// text after them on screen, so that a name would read otherwise than it is written.
 [[nodiscard]] std::string strip_control_and_direction_chars(std::string_view text,
                                                             std::size_t max_chars = SIZE_MAX);
-/// One line fit to be shown: the text without its control characters, escape sequences, line and
-/// paragraph separators and direction controls, but where a line break or another control
-/// character that separates words stood between two words, they stay apart by one blank.
-[[nodiscard]] std::string printable_line(std::string_view text);
 
 /// Keeps empty pieces, so the result is never empty.
 [[nodiscard]] std::vector<std::string_view> split(std::string_view text, char separator);

@@ -1,8 +1,8 @@
 #include "config/config_file.hpp"
 
-#include "base/redact.hpp"
 #include "platform/files.hpp"
 #include "platform/system.hpp"
+#include "redaction/redact.hpp"
 
 namespace brisal_connector_core {
 namespace {

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "base/guarded.hpp"
-#include "base/held_secrets.hpp"
 #include "base/result.hpp"
 #include "base/secret.hpp"
 #include "platform/credentials.hpp"
+#include "redaction/held_secrets.hpp"
 
 namespace brisal_connector_core {
 

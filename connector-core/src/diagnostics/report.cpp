@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "base/redact.hpp"
 #include "gateway/request_log.hpp"
 #include "platform/system.hpp"
+#include "redaction/redact.hpp"
 
 namespace brisal_connector_core {
 namespace {

@@ -6,10 +6,10 @@
 #include <utility>
 
 #include "base/encoding.hpp"
-#include "base/redact.hpp"
 #include "base/text.hpp"
 #include "endpoint/policy.hpp"
 #include "endpoint/remote_api.hpp"
+#include "redaction/redact.hpp"
 
 namespace brisal_connector_core {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "base/clock.hpp"
 #include "base/crypto.hpp"
-#include "base/held_secrets.hpp"
 #include "e2e/auth_record.hpp"
 #include "gateway/error.hpp"
 #include "http/headers.hpp"
+#include "redaction/held_secrets.hpp"
 
 namespace brisal_connector_core {
 

@@ -5,8 +5,8 @@
 #include <map>
 #include <utility>
 
-#include "base/redact.hpp"
 #include "base/text.hpp"
+#include "redaction/redact.hpp"
 
 namespace brisal_connector_core {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "base/held_secrets.hpp"
 #include "base/log.hpp"
+#include "redaction/held_secrets.hpp"
 #include "runtime/runtime.hpp"
 #include "runtime/secrets.hpp"
 

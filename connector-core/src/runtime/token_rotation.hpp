@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/clock.hpp"
-#include "base/held_secrets.hpp"
 #include "e2e/auth_record.hpp"
+#include "redaction/held_secrets.hpp"
 #include "site/wordpress.hpp"
 
 namespace brisal_connector_core {

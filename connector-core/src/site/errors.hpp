@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "base/redact.hpp"
 #include "base/result.hpp"
 #include "base/url.hpp"
 #include "endpoint/remote_api.hpp"
+#include "redaction/redact.hpp"
 
 namespace brisal_connector_core {
 

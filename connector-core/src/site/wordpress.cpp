@@ -6,10 +6,11 @@
 #include "base/build_settings.hpp"
 #include "base/encoding.hpp"
 #include "base/event_loop.hpp"
-#include "base/redact.hpp"
 #include "base/text.hpp"
 #include "endpoint/remote_api.hpp"
 #include "platform/system.hpp"
+#include "redaction/readings.hpp"
+#include "redaction/redact.hpp"
 
 namespace brisal_connector_core {
 namespace {

@@ -8,11 +8,11 @@
 
 #include "base/clock.hpp"
 #include "base/crypto.hpp"
-#include "base/held_secrets.hpp"
 #include "base/record.hpp"
 #include "base/task.hpp"
 #include "config/site_config.hpp"
 #include "endpoint/policy.hpp"
+#include "redaction/held_secrets.hpp"
 #include "site/errors.hpp"
 #include "site/pairing.hpp"
 #include "site/status_report.hpp"

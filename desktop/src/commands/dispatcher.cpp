@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <exception>
 
-#include "base/held_secrets.hpp"
 #include "base/log.hpp"
 #include "commands/command.hpp"
+#include "redaction/held_secrets.hpp"
 
 namespace brisal_ai_connector {
 namespace {

@@ -7,13 +7,13 @@
 #include <string_view>
 #include <vector>
 
-#include "base/held_secrets.hpp"
 #include "base/json.hpp"
 #include "base/result.hpp"
 #include "base/secret.hpp"
 #include "base/task.hpp"
 #include "platform/io_result.hpp"
 #include "platform/paths.hpp"
+#include "redaction/held_secrets.hpp"
 
 namespace brisal_ai_connector {
 

@@ -7,6 +7,7 @@
 #include "base/event_loop.hpp"
 #include "base/log.hpp"
 #include "config/config_file.hpp"
+#include "redaction/redact.hpp"
 #include "support/eventually.hpp"
 #include "support/memory_secret_store.hpp"
 #include "support/temp_folder.hpp"

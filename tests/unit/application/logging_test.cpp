@@ -7,6 +7,7 @@
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
 #include "gateway/request_log.hpp"
+#include "redaction/redact.hpp"
 #include "support/eventually.hpp"
 #include "support/links.hpp"
 #include "support/temp_folder.hpp"

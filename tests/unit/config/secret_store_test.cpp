@@ -2,7 +2,7 @@
 
 #include <gmock/gmock.h>
 
-#include "base/held_secrets.hpp"
+#include "redaction/held_secrets.hpp"
 #include "support/memory_secret_store.hpp"
 
 namespace brisal_connector_core {

@@ -2,7 +2,7 @@
 // anything at all between them, sent through every way that a text leaves the program: the log, an
 // excerpt of a site's answer, a site's kept name, the configuration's save and the diagnostics
 // export. This room's tests link them all.
-#include "base/held_secrets.hpp"
+#include "redaction/held_secrets.hpp"
 
 #include <gtest/gtest.h>
 #include <re2/re2.h>
@@ -15,10 +15,10 @@
 
 #include "base/event_loop.hpp"
 #include "base/log.hpp"
-#include "base/redact.hpp"
 #include "base/text.hpp"
 #include "config/config_file.hpp"
 #include "diagnostics/report.hpp"
+#include "redaction/redact.hpp"
 #include "site/wordpress.hpp"
 #include "support/draw.hpp"
 #include "support/scripted_server.hpp"

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "base/held_secrets.hpp"
 #include "base/log.hpp"
 #include "gateway/request_log.hpp"
+#include "redaction/held_secrets.hpp"
+#include "redaction/redact.hpp"
 #include "support/eventually.hpp"
 #include "support/wall_time.hpp"
 

@@ -12,6 +12,7 @@
 #include "platform/files.hpp"
 #include "platform/network.hpp"
 #include "platform/system.hpp"
+#include "redaction/redact.hpp"
 #include "support/eventually.hpp"
 #include "support/links.hpp"
 #include "support/sanitizer_reports.hpp"

@@ -3,11 +3,11 @@
 #include <numeric>
 #include <optional>
 
-#include "base/held_secrets.hpp"
 #include "base/text.hpp"
 #include "e2e/envelope.hpp"
 #include "gateway/auth.hpp"
 #include "gateway/rate_limiter.hpp"
+#include "redaction/held_secrets.hpp"
 #include "support/manual_clock.hpp"
 
 namespace brisal_connector_core {

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/log.hpp"
+#include "redaction/redact.hpp"
 #include "support/eventually.hpp"
 #include "support/manual_clock.hpp"
 

@@ -9,6 +9,7 @@
 #include "base/log.hpp"
 #include "base/scope_exit.hpp"
 #include "gateway/pipeline.hpp"
+#include "redaction/redact.hpp"
 #include "support/eventually.hpp"
 #include "support/manual_clock.hpp"
 #include "support/scripted_server.hpp"

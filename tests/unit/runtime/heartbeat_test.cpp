@@ -1,4 +1,4 @@
-#include "base/held_secrets.hpp"
+#include "redaction/held_secrets.hpp"
 #include "runtime/network_watcher.hpp"
 #include "runtime_fixture.hpp"
 

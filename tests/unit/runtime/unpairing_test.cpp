@@ -1,6 +1,6 @@
 #include <atomic>
 
-#include "base/held_secrets.hpp"
+#include "redaction/held_secrets.hpp"
 #include "runtime/pair_site.hpp"
 #include "runtime_fixture.hpp"
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "base/json.hpp"
+#include "base/log.hpp"
 
 namespace brisal_connector_core {
 
@@ -49,5 +50,10 @@ enum class ControlChars { Kept, Dropped };
 /// without them, and cut to its first `max_chars`. The cut comes last, so that it cannot leave a
 /// token too short for the patterns.
 [[nodiscard]] std::string redacted_excerpt(std::string_view text, std::size_t max_chars);
+
+/// Sends every later event of the process to `output`, each text field redacted across its control
+/// characters, which stay, and each line as `redact_text` redacts it. Until then, events are
+/// dropped.
+void set_log_output(LogFilter filter, LogOutput output);
 
 }  // namespace brisal_connector_core

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "base/clock.hpp"
-#include "base/redact.hpp"
+#include "redaction/redact.hpp"
 
 namespace brisal_connector_core {
 namespace {

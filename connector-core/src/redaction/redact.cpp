@@ -1,4 +1,4 @@
-#include "base/redact.hpp"
+#include "redaction/redact.hpp"
 
 #include <re2/re2.h>
 
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "base/held_secrets.hpp"
-#include "base/readings.hpp"
 #include "base/text.hpp"
+#include "redaction/held_secrets.hpp"
+#include "redaction/readings.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -299,6 +299,15 @@ bool any_text_looks_like_secret(const Json& value) {
 std::string redacted_excerpt(std::string_view text, std::size_t max_chars) {
   const std::string redacted = redact_text_across_controls(text, ControlChars::Dropped);
   return std::string(first_chars(redacted, max_chars));
+}
+
+void set_log_output(LogFilter filter, LogOutput output) {
+  set_log_output(std::move(filter), std::move(output),
+                 {.field =
+                      [](std::string_view text) {
+                        return redact_text_across_controls(text, ControlChars::Kept);
+                      },
+                  .line = redact_text});
 }
 
 }  // namespace brisal_connector_core

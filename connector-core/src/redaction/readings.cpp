@@ -1,4 +1,4 @@
-#include "base/readings.hpp"
+#include "redaction/readings.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -127,6 +127,31 @@ std::optional<TextPiece> ControlCharReader::next() {
   }
   if (run < at_) return TextPiece{text_.substr(run, at_ - run)};
   return std::nullopt;
+}
+
+std::string printable_line(std::string_view text) {
+  std::string kept;
+  bool parted = false;
+  bool after_blank = true;
+  ControlCharReader reader(text, EscapeSequence::Whole);
+  while (const auto next_piece = reader.next()) {
+    const TextPiece& piece = *next_piece;
+    if (piece.is_control) {
+      std::string_view control = piece.bytes;
+      parted = parted || take_char(control).is_word_separator();
+      continue;
+    }
+    for (std::string_view rest = piece.bytes; !rest.empty();) {
+      const TextChar next = take_char(rest);
+      if (next.is_line_break()) parted = true;
+      if (next.is_line_break() || next.is_direction_control()) continue;
+      if (parted && !after_blank && !next.is_white_space()) kept += ' ';
+      kept += next.bytes;
+      parted = false;
+      after_blank = next.is_white_space();
+    }
+  }
+  return kept;
 }
 
 TextReading read_without_controls(std::string_view text, ControlCharReader pieces,

@@ -2,7 +2,7 @@
 // characters, escape sequences and line wraps before, inside and after it; and texts without one.
 // The redaction has moved a hole each time that it was mended for one place of a control
 // character, so it is held to the property, not to a list of places.
-#include "base/redact.hpp"
+#include "redaction/redact.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "base/held_secrets.hpp"
 #include "base/json.hpp"
 #include "base/text.hpp"
+#include "redaction/held_secrets.hpp"
 #include "support/draw.hpp"
 
 namespace brisal_connector_core {

@@ -1,5 +1,6 @@
 // How the redaction reads a text: its control characters and escape sequences as one reader or
-// another takes them, the text read without them, and the spans of what was found there.
+// another takes them, the text read without them, and the spans of what was found there; and a
+// line read so, fit to be shown.
 #pragma once
 
 #include <cstddef>
@@ -78,6 +79,12 @@ class ControlCharReader {
   NextFound terminator_;
   NextFound bell_;
 };
+
+/// One line fit to be shown: the text without its control characters, escape sequences as `Whole`
+/// reads them, line and paragraph separators and direction controls, but where a line break or
+/// another control character that separates words stood between two words, they stay apart by
+/// one blank.
+[[nodiscard]] std::string printable_line(std::string_view text);
 
 /// Reads a text as one piece, where no control character matters.
 class OnePieceReader {

@@ -1,4 +1,4 @@
-#include "base/held_secrets.hpp"
+#include "redaction/held_secrets.hpp"
 
 #include <fmt/core.h>
 
@@ -14,9 +14,9 @@
 #include <utility>
 
 #include "base/guarded.hpp"
-#include "base/readings.hpp"
 #include "base/secret.hpp"
 #include "base/text.hpp"
+#include "redaction/readings.hpp"
 
 namespace brisal_connector_core {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "base/json.hpp"
-#include "base/readings.hpp"
+#include "redaction/readings.hpp"
 
 namespace brisal_connector_core {
 
