@@ -1,13 +1,10 @@
 #include "logging.hpp"
 
-#include <algorithm>
 #include <cstdint>
-#include <iterator>
 #include <tuple>
 
 #include "base/log.hpp"
 #include "base/text.hpp"
-#include "gateway/request_log.hpp"
 #include "platform/system.hpp"
 #include "redaction/redact.hpp"
 
@@ -43,22 +40,11 @@ void LogSink::write_log_line(std::string_view text) {
   const auto recent = recent_.lock();
   for (std::string_view line : lines) {
     if (line.ends_with('\r')) line.remove_suffix(1);
-    auto& kind = is_turned_away_line(line) ? recent->turned_away : recent->others;
-    if (kind.size() == max_recent_lines) kind.pop_front();
-    kind.push_back({recent->written++, std::string(line)});
+    recent->add(line);
   }
 }
 
-std::vector<std::string> LogSink::recent_lines() {
-  const auto recent = recent_.lock();
-  std::vector<RecentLine> merged;
-  std::ranges::merge(recent->turned_away, recent->others, std::back_inserter(merged), {},
-                     &RecentLine::number, &RecentLine::number);
-  std::vector<std::string> lines;
-  lines.reserve(merged.size());
-  for (RecentLine& line : merged) lines.push_back(std::move(line.text));
-  return lines;
-}
+std::vector<std::string> LogSink::recent_lines() { return recent_.lock()->kept(); }
 
 std::shared_ptr<LogSink> init_logging(const Path& folder) {
   const auto sink = std::make_shared<LogSink>(folder);

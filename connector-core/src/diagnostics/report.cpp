@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "gateway/request_log.hpp"
+#include "diagnostics/recent_lines.hpp"
 #include "platform/system.hpp"
 #include "redaction/redact.hpp"
 
@@ -15,7 +15,6 @@ namespace brisal_connector_core {
 namespace {
 
 constexpr std::string_view report_format = "brisal-ai-connector-diagnostics/1";
-constexpr std::size_t max_log_lines = 500;
 
 // Each section names its members one by one, so that a new field of the status or the configuration
 // does not reach a report unless somebody decides so.
@@ -98,23 +97,11 @@ struct KeptLines {
   std::size_t left_out = 0;
 };
 
-/// The newest lines, in their order. Those of requests turned away before their token was accepted
-/// come last, so that a flood of strangers does not push out the warnings, heartbeats and tunnel
-/// lines before it.
 KeptLines keep_lines(std::span<const std::string> lines) {
-  std::vector<bool> kept(lines.size());
-  std::size_t room = max_log_lines;
-  for (const bool turned_away : {false, true}) {
-    for (std::size_t line = lines.size(); line-- > 0 && room > 0;) {
-      if (is_turned_away_line(lines[line]) != turned_away) continue;
-      kept[line] = true;
-      --room;
-    }
-  }
+  RecentLogLines recent;
+  for (const std::string& line : lines) recent.add(line);
   KeptLines result;
-  for (std::size_t line = 0; line < lines.size(); ++line) {
-    if (kept[line]) result.lines.emplace_back(lines[line]);
-  }
+  for (std::string& line : recent.shown()) result.lines.emplace_back(std::move(line));
   result.left_out = lines.size() - result.lines.size();
   return result;
 }
