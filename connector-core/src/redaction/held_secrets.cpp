@@ -160,6 +160,10 @@ void find_whole(std::string_view text, std::span<const SecretText> secrets, auto
   }
 }
 
+/// How a screen reads a text's escape sequences: as what is shown keeps them, and as a terminal
+/// reads them.
+constexpr std::array shown_readings{EscapeSequence::Whole, EscapeSequence::Terminal};
+
 /// The spans of every reading, in order.
 std::vector<TextSpan> find_in_readings(std::string_view text, const RunIndex& index,
                                        HeldSecretReach reach) {
@@ -173,33 +177,15 @@ std::vector<TextSpan> find_in_readings(std::string_view text, const RunIndex& in
   // a stray ESC may take or leave: what stands on either side of one reads as one, or as two words.
   const bool escapes = text.contains('\x1b');
   if (escapes && index.has_runs()) {
-    for (const EscapeSequence shown : {EscapeSequence::Whole, EscapeSequence::Terminal}) {
+    for (const EscapeSequence shown : shown_readings)
       scan(text, ControlCharReader(text, shown), index, add);
-    }
   }
   // A short secret stands whole on a screen, which shows neither control characters nor format
   // characters, and reads an escape sequence as what is shown keeps it, and as a terminal does.
-  const bool controls = whole_short_ones && has_control_chars(text);
-  if (whole_short_ones && !controls && has_format_chars(text)) {
-    const TextWithoutFormatChars reading = without_format_chars(text);
-    find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
-      add({reading.origin(span.first), reading.origin(span.last - 1) + 1});
+  if (whole_short_ones && (has_control_chars(text) || has_format_chars(text))) {
+    for_each_view(text, shown_readings, FormatCharsAs::Nothing, [&](const TextView& view) {
+      find_whole(view.text, index.short_secrets(), [&](TextSpan span) { add(view.in_text(span)); });
     });
-  }
-  if (controls) {
-    for (const EscapeSequence shown : {EscapeSequence::Whole, EscapeSequence::Terminal}) {
-      if (shown == EscapeSequence::Terminal &&
-          (!escapes || cut_alike(text, EscapeSequence::Whole, shown))) {
-        continue;
-      }
-      for (const ControlCharsAs as : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
-        const TextReading reading =
-            read_without_controls(text, ControlCharReader(text, shown), as, FormatCharsAs::Nothing);
-        find_whole(reading.text, index.short_secrets(), [&](TextSpan span) {
-          add({reading.origins[span.first], reading.origins[span.last - 1] + 1});
-        });
-      }
-    }
   }
   // Runs that overlap grow into one span, so that a long copy is one span.
   return merge_overlapping(std::move(spans));

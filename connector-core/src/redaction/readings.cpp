@@ -221,6 +221,32 @@ bool cut_alike(std::string_view text, EscapeSequence left, EscapeSequence right)
   }
 }
 
+void for_each_view(std::string_view text, std::span<const EscapeSequence> readings,
+                   FormatCharsAs formats, const std::function<void(const TextView&)>& look) {
+  if (!has_control_chars(text)) {
+    if (formats == FormatCharsAs::Nothing && has_format_chars(text)) {
+      const TextWithoutFormatChars reading = without_format_chars(text);
+      look({reading.text, [&](std::size_t at) { return reading.origin(at); }});
+    } else {
+      look({text, [](std::size_t at) { return at; }});
+    }
+    return;
+  }
+  std::vector<EscapeSequence> taken;
+  for (const EscapeSequence escapes : readings) {
+    if (std::ranges::any_of(
+            taken, [&](EscapeSequence before) { return cut_alike(text, before, escapes); })) {
+      continue;
+    }
+    for (const ControlCharsAs controls : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
+      const TextReading reading =
+          read_without_controls(text, ControlCharReader(text, escapes), controls, formats);
+      look({reading.text, [&](std::size_t at) { return reading.origins[at]; }});
+    }
+    taken.push_back(escapes);
+  }
+}
+
 bool stands_apart(std::string_view text, TextSpan span) {
   // A combining mark sits on the character before it, which is what a screen shows there.
   std::optional<TextChar> previous;

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -133,6 +134,26 @@ struct TextSpan {
 
   bool operator==(const TextSpan&) const = default;
 };
+
+/// A text as one reader sees it, and where each of its bytes stands in the text.
+struct TextView {
+  std::string_view text;
+  /// The offset of the byte of the text that a byte of the view stands for.
+  std::function<std::size_t(std::size_t)> origin;
+
+  /// The span of the text that a span of the view covers.
+  [[nodiscard]] TextSpan in_text(TextSpan span) const {
+    return {origin(span.first), origin(span.last - 1) + 1};
+  }
+};
+/// Calls `look` with each view of the text, one at a time. Where it holds control characters, the
+/// views are the text without them, read as blanks and as nothing, by each way of reading its
+/// escape sequences in `readings` that cuts the text otherwise than one before it; a cut sequence
+/// may seem to end in a token's first characters, and a key word such as "Bearer" needs the blank.
+/// Where it holds none, the view is the text itself, or the text without its format characters
+/// if the views drop them and it holds some.
+void for_each_view(std::string_view text, std::span<const EscapeSequence> readings,
+                   FormatCharsAs formats, const std::function<void(const TextView&)>& look);
 /// Whether no letter, digit or combining mark stands right after the span, nor a letter or digit
 /// right before it, under the combining marks there, so that what it holds is a word of its own.
 [[nodiscard]] bool stands_apart(std::string_view text, TextSpan span);

@@ -138,16 +138,13 @@ std::vector<TextSpan> matches_in(std::string_view view, HeldSecretReach reach) {
 
 /// Adds the spans of the original text that `matches_in` finds in a view of it. The edge of one
 /// match is a boundary for the others: a token glued to a pairing code, or a code to a token, has
-/// none of its own, and a held secret split around either shows once it is blanked. `origin` gives
-/// the offset in the original text of a byte of the view.
-void add_found_in_view(std::string_view view, auto origin, std::vector<TextSpan>& blanked,
+/// none of its own, and a held secret split around either shows once it is blanked.
+void add_found_in_view(const TextView& view, std::vector<TextSpan>& blanked,
                        HeldSecretReach reach) {
   const std::vector<TextSpan> found =
-      find_around_blanked(view, matches_in(view, reach),
+      find_around_blanked(view.text, matches_in(view.text, reach),
                           [&](std::string_view edged) { return matches_in(edged, reach); });
-  for (const TextSpan& span : found) {
-    blanked.push_back({origin(span.first), origin(span.last - 1) + 1});
-  }
+  for (const TextSpan& span : found) blanked.push_back(view.in_text(span));
 }
 
 bool matches_a_test(std::string_view text) {
@@ -156,33 +153,12 @@ bool matches_a_test(std::string_view text) {
   });
 }
 
-/// Calls `look` with each view of the text that the patterns take, one at a time: with its
-/// escape sequences read as what is shown keeps them, as a terminal reads them, by their first
-/// characters alone, without their final characters, and as control sequences at their widest, as
-/// far as these readings cut the text otherwise; and each with the control characters as blanks
-/// and as nothing. A sequence cut short may seem to end in a token's first characters, and a key
-/// word such as "Bearer" needs the blank.
-void for_each_view(std::string_view text, auto look) {
-  if (!has_control_chars(text)) {
-    look(text, [](std::size_t at) { return at; });
-    return;
-  }
-  std::vector<EscapeSequence> taken;
-  for (const EscapeSequence reading :
-       {EscapeSequence::Whole, EscapeSequence::Terminal, EscapeSequence::FirstChar,
-        EscapeSequence::WithoutFinal, EscapeSequence::Widest}) {
-    if (std::ranges::any_of(
-            taken, [&](EscapeSequence before) { return cut_alike(text, before, reading); })) {
-      continue;
-    }
-    for (const ControlCharsAs controls : {ControlCharsAs::Blanks, ControlCharsAs::Nothing}) {
-      const TextReading view =
-          read_without_controls(text, ControlCharReader(text, reading), controls);
-      look(view.text, [&](std::size_t at) { return view.origins[at]; });
-    }
-    taken.push_back(reading);
-  }
-}
+/// The views of a text that the patterns look at: with its escape sequences read as what is shown
+/// keeps them, as a terminal reads them, by their first characters alone, without their final
+/// characters, and as control sequences at their widest.
+constexpr std::array pattern_readings{EscapeSequence::Whole, EscapeSequence::Terminal,
+                                      EscapeSequence::FirstChar, EscapeSequence::WithoutFinal,
+                                      EscapeSequence::Widest};
 
 /// The spans merged where they overlap, each first widened to the whole of any control character
 /// that it touches; a text read as one piece has none.
@@ -228,8 +204,8 @@ std::string write_redacted(std::string_view text, auto read_pieces, std::vector<
 std::string redact_across_controls(std::string_view text, ControlChars controls,
                                    HeldSecretReach reach) {
   std::vector<TextSpan> blanked;
-  for_each_view(text, [&](std::string_view view, auto origin) {
-    add_found_in_view(view, origin, blanked, reach);
+  for_each_view(text, pattern_readings, FormatCharsAs::Kept, [&](const TextView& view) {
+    add_found_in_view(view, blanked, reach);
     // The views mostly find the same spans, which are kept once.
     blanked = merge_overlapping(std::move(blanked));
   });
@@ -253,7 +229,7 @@ Json redact_values(Json value, HeldSecretReach reach) {
 
 std::string redact_text(std::string_view text) {
   std::vector<TextSpan> blanked;
-  add_found_in_view(text, [](std::size_t at) { return at; }, blanked, HeldSecretReach::Runs);
+  add_found_in_view({text, [](std::size_t at) { return at; }}, blanked, HeldSecretReach::Runs);
   return write_redacted(
       text, [&] { return OnePieceReader(text); }, std::move(blanked), ControlChars::Kept,
       HeldSecretReach::Runs);
@@ -276,8 +252,8 @@ bool looks_like_secret(std::string_view text) {
 bool shows_secret_across_controls(std::string_view text) {
   if (shows_held_secret(text)) return true;
   bool shown = false;
-  for_each_view(text, [&](std::string_view view, auto) {
-    shown = shown || matches_a_test(view) || shows_held_secret(view);
+  for_each_view(text, pattern_readings, FormatCharsAs::Kept, [&](const TextView& view) {
+    shown = shown || matches_a_test(view.text) || shows_held_secret(view.text);
   });
   return shown;
 }
