@@ -162,7 +162,21 @@ std::string_view first_chars(std::string_view text, std::size_t count) {
   return text.substr(0, text.size() - rest.size());
 }
 
-bool has_control_chars(std::string_view text) { return any_char(text, &TextChar::is_control); }
+bool has_control_chars(std::string_view text) {
+  // Read byte by byte, as the redaction asks it of long texts again and again: a byte below the
+  // blank or DEL is one, and U+0080 to U+009F are the only characters encoded as 0xC2 and a byte
+  // below 0xA0, a pair that no other sequence, valid or not, holds.
+  constexpr auto is_c1_second = [](unsigned char byte) { return byte >= 0x80 && byte < 0xA0; };
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    if (byte == 0xC2 && at + 1 < text.size() &&
+        is_c1_second(static_cast<unsigned char>(text[at + 1]))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 bool has_format_chars(std::string_view text) {
   return find_format_char(text, 0) != std::string_view::npos;

@@ -123,7 +123,8 @@ void scan(std::string_view text, auto pieces, const RunIndex& index, auto found)
     if (part->is_control) continue;
     const auto first = static_cast<std::size_t>(part->bytes.data() - text.data());
     for (std::size_t at = first; at < first + part->bytes.size(); ++at) {
-      if (part->bytes.substr(at - first).starts_with(redacted_mark)) {
+      if (text[at] == redacted_mark.front() &&
+          part->bytes.substr(at - first).starts_with(redacted_mark)) {
         at += redacted_mark.size() - 1;
         continue;
       }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <utility>
@@ -331,10 +332,15 @@ std::vector<TextSpan> find_around_blanked(
   while (!found.empty()) {
     std::string blanked;
     std::vector<std::size_t> origins;
+    blanked.reserve(text.size());
+    origins.reserve(text.size());
     std::size_t copied = 0;
     const auto keep = [&](std::size_t until) {
       blanked.append(text.substr(copied, until - copied));
-      for (; copied < until; ++copied) origins.push_back(copied);
+      const std::size_t kept = origins.size();
+      origins.resize(kept + until - copied);
+      std::iota(origins.begin() + static_cast<std::ptrdiff_t>(kept), origins.end(), copied);
+      copied = until;
     };
     for (const TextSpan& span : found) {
       keep(span.first);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "base/clock.hpp"
@@ -26,6 +27,24 @@ TEST(Text, CountsAndCutsByCharacters) {
       strip_control_and_direction_chars("\u2029\u202Aä\u202E\u202F\u2065\u2066\u2069\u206A\abc", 6),
       "\u2029ä\u202F\u2065\u206Ab");
   EXPECT_EQ(unicode_lower("ÄBİ"), "äbi\u0307");
+}
+
+// Read byte by byte, a text holds a control character exactly where reading it character by
+// character finds one: over drawn bytes, valid sequences and invalid ones alike.
+TEST(Text, TellsAControlCharacterByItsBytes) {
+  const unsigned char telling[] = {0x00, 0x1F, 0x20, 0x7E, 0x7F, 0x80, 0x9F, 0xA0,
+                                   0xBF, 0xC2, 0xC3, 0xE2, 0xED, 0xF0, 0xF4, 'a'};
+  std::mt19937_64 draw(11);
+  for (int sample = 0; sample < 20000; ++sample) {
+    std::string text;
+    for (auto count = draw() % 8; count > 0; --count) {
+      text +=
+          static_cast<char>(draw() % 2 == 0 ? telling[draw() % std::size(telling)] : draw() % 256);
+    }
+    bool by_chars = false;
+    for (std::string_view rest = text; !rest.empty();) by_chars |= take_char(rest).is_control();
+    EXPECT_EQ(has_control_chars(text), by_chars) << testing::PrintToString(text);
+  }
 }
 
 TEST(Text, FindsAndRepairsInvalidUtf8) {
