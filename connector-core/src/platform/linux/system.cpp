@@ -60,8 +60,10 @@ void keep_freed_memory_for_reuse() {
   // them, which let the top go after every long prompt.
   constexpr int largest_heap_block = 1 << 20;
   constexpr int kept_free = 4 << 20;
+  // NOLINTBEGIN(concurrency-mt-unsafe): glibc sets both under the allocator's own lock.
   ::mallopt(M_MMAP_THRESHOLD, largest_heap_block);
   ::mallopt(M_TRIM_THRESHOLD, kept_free);
+  // NOLINTEND(concurrency-mt-unsafe)
 }
 
 std::optional<std::string> environment_variable(std::string_view name) {
