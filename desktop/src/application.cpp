@@ -13,6 +13,7 @@ namespace brisal_ai_connector {
 Application::Application(Shell& user_shell, std::shared_ptr<LogSink> sink, ApplicationOptions given)
     : shell(user_shell), log(std::move(sink)), options(std::move(given)) {
   log_info("app", "app starting", {{"version", connector_version}});
+  keep_freed_memory_for_reuse();
   // So that a crowd of callers meets the gateway's cap on connections long before this limit.
   if (const auto open_files = raise_open_file_limit()) {
     log_info("app", "open file limit", {{"limit", *open_files}});

@@ -238,7 +238,7 @@ function singleReplyTo(prompt: string, words: number, times: number) {
 
 const singleReply = singleReplyTo('1 KB prompt', 205, 3);
 /** Most of its work is the prompt's: opening it, reading its JSON and writing it again. */
-const longPrompt = singleReplyTo('70,000-character prompt', 14_000, 6);
+const longPrompt = singleReplyTo('70,000-character prompt', 14_000, 5);
 
 /** The memory that the connector holds once it has started and checked its images. */
 async function memoryAtRest(stage: Stage): Promise<Row> {

@@ -105,7 +105,7 @@ std::optional<SecretText> aead_open(const KeyBytes& key, const AeadNonce& nonce,
                                     ByteView associated, ByteView ciphertext) {
   if (ciphertext.size() < aead_tag_size) return std::nullopt;
   SecretText plaintext;
-  plaintext.resize(ciphertext.size() - aead_tag_size);
+  plaintext.resize_for_overwrite(ciphertext.size() - aead_tag_size);
   const int failed = crypto_aead_xchacha20poly1305_ietf_decrypt(
       reinterpret_cast<std::uint8_t*>(plaintext.data()), nullptr, nullptr, ciphertext.data(),
       ciphertext.size(), associated.data(), associated.size(), nonce.data(), key.data());

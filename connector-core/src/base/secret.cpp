@@ -40,6 +40,12 @@ void SecretText::resize(std::size_t size) {
   size_ = size;
 }
 
+void SecretText::resize_for_overwrite(std::size_t size) {
+  reserve(size);
+  if (size < size_) wipe(data_ + size, size_ - size);
+  size_ = size;
+}
+
 void SecretText::append(std::string_view text) {
   reserve(size_ + text.size());
   std::ranges::copy(text, data_ + size_);

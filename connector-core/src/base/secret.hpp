@@ -43,6 +43,8 @@ class SecretText {
   void reserve(std::size_t capacity);
   /// New bytes are zero.
   void resize(std::size_t size);
+  /// New bytes are left as they are, for a caller that writes every one of them.
+  void resize_for_overwrite(std::size_t size);
   void append(std::string_view text);
   void push_back(char byte) { append({&byte, 1}); }
   void remove_prefix(std::size_t count);

@@ -8,14 +8,21 @@ namespace {
 
 constexpr std::string_view digits =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr std::uint8_t no_digit = 0xFF;
+/// Above the 24 bits that a group of four digits holds: set by a stranger only.
+constexpr std::uint32_t stranger = 1U << 24;
 
-constexpr auto digit_values = [] {
-  std::array<std::uint8_t, 256> values{};
-  values.fill(no_digit);
-  for (std::uint8_t value = 0; const char digit : digits) values[digit] = value++;
+/// A digit's value already in its place in a group of four, where it is the digit at `position`.
+constexpr auto placed_values(int position) {
+  std::array<std::uint32_t, 256> values{};
+  values.fill(stranger);
+  for (std::uint32_t value = 0; const char digit : digits) {
+    values[static_cast<std::uint8_t>(digit)] = value++ << (18 - 6 * position);
+  }
   return values;
-}();
+}
+
+constexpr std::array<std::array<std::uint32_t, 256>, 4> placed = {
+    placed_values(0), placed_values(1), placed_values(2), placed_values(3)};
 
 }  // namespace
 
@@ -36,36 +43,41 @@ std::optional<std::string> from_wire_base64(std::string_view text) {
   // A last group of one digit would hold no whole byte.
   const std::size_t tail = text.size() % 4;
   if (tail == 1) return std::nullopt;
-  std::string bytes(3 * (text.size() / 4) + (tail == 0 ? 0 : tail - 1), '\0');
-  auto* next = reinterpret_cast<std::uint8_t*>(bytes.data());
+  const std::size_t groups = text.size() / 4;
   const auto* digit = reinterpret_cast<const std::uint8_t*>(text.data());
-  // A stranger's value, and only its, has one of the two bits above a digit's six. They are
-  // gathered over the whole text and judged once, so that the loop has no branch of its own.
-  std::uint8_t seen = 0;
-  const auto value_of = [&](std::size_t at) {
-    const std::uint8_t value = digit_values[digit[at]];
-    seen |= value;
-    return std::uint32_t{value};
+  // A stranger's value, and only its, has the bit above a group's 24. It is gathered over the
+  // whole text and judged once, so that the loop has no branch of its own.
+  std::uint32_t seen = 0;
+  const auto group_at = [&](std::size_t at, std::size_t count) {
+    std::uint32_t bits = 0;
+    for (std::size_t position = 0; position < count; ++position) {
+      bits |= placed[position][digit[at + position]];
+    }
+    seen |= bits;
+    return bits;
   };
 
-  for (const std::uint8_t* const end = next + 3 * (text.size() / 4); next != end; next += 3) {
-    const std::uint32_t bits =
-        value_of(0) << 18 | value_of(1) << 12 | value_of(2) << 6 | value_of(3);
-    digit += 4;
-    next[0] = static_cast<std::uint8_t>(bits >> 16);
-    next[1] = static_cast<std::uint8_t>(bits >> 8);
-    next[2] = static_cast<std::uint8_t>(bits);
-  }
-  if (tail != 0) {
-    // The last digit's bits beyond the last whole byte must be zero, or two texts would give it.
-    const std::uint32_t bits =
-        value_of(0) << 18 | value_of(1) << 12 | (tail == 3 ? value_of(2) << 6 : 0);
-    const std::uint32_t beyond = tail == 2 ? 0xFFFF : 0xFF;
-    if ((bits & beyond) != 0) return std::nullopt;
-    next[0] = static_cast<std::uint8_t>(bits >> 16);
-    if (tail == 3) next[1] = static_cast<std::uint8_t>(bits >> 8);
-  }
-  if (seen > 63) return std::nullopt;
+  const std::size_t size = 3 * groups + (tail == 0 ? 0 : tail - 1);
+  std::string bytes;
+  // Every byte is written. The size that the library passes is not used: some give the capacity.
+  bytes.resize_and_overwrite(size, [&](char* data, std::size_t) {
+    auto* next = reinterpret_cast<std::uint8_t*>(data);
+    for (std::size_t at = 0; at != 4 * groups; at += 4, next += 3) {
+      const std::uint32_t bits = group_at(at, 4);
+      next[0] = static_cast<std::uint8_t>(bits >> 16);
+      next[1] = static_cast<std::uint8_t>(bits >> 8);
+      next[2] = static_cast<std::uint8_t>(bits);
+    }
+    if (tail != 0) {
+      const std::uint32_t bits = group_at(4 * groups, tail);
+      // The last digit's bits beyond the last whole byte must be zero, or two texts would give it.
+      seen |= (bits & (tail == 2 ? 0xFFFF : 0xFF)) == 0 ? 0 : stranger;
+      next[0] = static_cast<std::uint8_t>(bits >> 16);
+      if (tail == 3) next[1] = static_cast<std::uint8_t>(bits >> 8);
+    }
+    return size;
+  });
+  if (seen >= stranger) return std::nullopt;
   return bytes;
 }
 

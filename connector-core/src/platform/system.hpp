@@ -29,6 +29,11 @@ void use_binary_standard_streams();
 /// force, or nothing where no such limit applies to sockets, as on Windows.
 std::optional<std::uint64_t> raise_open_file_limit();
 
+/// Lets the allocator keep a few mebibytes of freed memory for the next request, where it would
+/// hand them back to the system at once and fault them in again: a long prompt's buffers took a
+/// fifth of its reply's time so. Windows keeps such memory by itself.
+void keep_freed_memory_for_reuse();
+
 /// Nothing when the variable is not set or is not valid Unicode.
 std::optional<std::string> environment_variable(std::string_view name);
 

@@ -1,6 +1,7 @@
 #include "redaction/redact.hpp"
 
 #include <re2/re2.h>
+#include <re2/set.h>
 
 #include <algorithm>
 #include <array>
@@ -89,6 +90,28 @@ const auto& redaction_patterns() {
   return rules;
 }
 
+/// The patterns that redact, searched for together: a text in which none of them matches
+/// anywhere, as in most log lines, is spared a search for each.
+const RE2::Set& redaction_set() {
+  static const RE2::Set set = [] {
+    RE2::Set patterns(RE2::DefaultOptions, RE2::UNANCHORED);
+    for (const Rule& rule : redaction_patterns()) {
+      if (rule.use != Use::TestOnly && patterns.Add(rule.pattern.pattern(), nullptr) < 0) {
+        stop_for_unsound_table();
+      }
+    }
+    if (!patterns.Compile()) stop_for_unsound_table();
+    return patterns;
+  }();
+  return set;
+}
+
+/// A search that ran out of memory proves nothing, and the rules then look for themselves.
+bool may_match_a_redaction(std::string_view text) {
+  RE2::Set::ErrorInfo error{};
+  return redaction_set().Match(text, nullptr, &error) || error.kind != RE2::Set::kNoError;
+}
+
 std::size_t offset_in(std::string_view text, std::string_view part) {
   return static_cast<std::size_t>(part.data() - text.data());
 }
@@ -128,6 +151,7 @@ void find_matches(std::string_view text, const Rule& rule, auto found) {
 /// whose letters and digits an escape sequence's own may split in the text but not in the view.
 std::vector<TextSpan> matches_in(std::string_view view, HeldSecretReach reach) {
   std::vector<TextSpan> found = find_held_secrets(view, reach);
+  if (!may_match_a_redaction(view)) return merge_overlapping(std::move(found));
   for (const Rule& rule : redaction_patterns()) {
     if (rule.use == Use::TestOnly) continue;
     find_matches(view, rule,

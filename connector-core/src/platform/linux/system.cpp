@@ -1,5 +1,6 @@
 #include "platform/system.hpp"
 
+#include <malloc.h>
 #include <sys/resource.h>
 #include <sys/utsname.h>
 #include <unistd.h>
@@ -51,6 +52,18 @@ std::optional<std::uint64_t> raise_open_file_limit() {
     limit = raised;
   }
   return limit.rlim_cur;
+}
+
+void keep_freed_memory_for_reuse() {
+  // Below the mapping threshold a block comes from the heap, whose top is given back only once
+  // more than the trimming threshold lies free there. Setting either ends glibc's own guess at
+  // them, which let the top go after every long prompt.
+  constexpr int largest_heap_block = 1 << 20;
+  constexpr int kept_free = 4 << 20;
+  // NOLINTBEGIN(concurrency-mt-unsafe): glibc sets both under the allocator's own lock.
+  ::mallopt(M_MMAP_THRESHOLD, largest_heap_block);
+  ::mallopt(M_TRIM_THRESHOLD, kept_free);
+  // NOLINTEND(concurrency-mt-unsafe)
 }
 
 std::optional<std::string> environment_variable(std::string_view name) {

@@ -51,6 +51,8 @@ void use_binary_standard_streams() {
 // (`_setmaxstdio`) is left alone: the program opens its files through handles.
 std::optional<std::uint64_t> raise_open_file_limit() { return std::nullopt; }
 
+void keep_freed_memory_for_reuse() {}
+
 std::optional<std::string> environment_variable(std::string_view name) {
   const std::wstring wide_name = to_wide(name);
   const auto value = read_wide_text([&](wchar_t* buffer, DWORD size) {
