@@ -4,6 +4,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import net from 'node:net';
 import { createInterface } from 'node:readline';
+import { setTimeout as sleep } from 'node:timers/promises';
 import { expect, test } from 'vitest';
 import { heldAnswer } from '../../peers/ollama.ts';
 import { newSecret } from '../../peers/sealing.ts';
@@ -152,9 +153,12 @@ test('callers who never read their replies are held to the cap, and the site is 
   void crowd.opened.then(() => (allOpen = true));
   let most = 0;
   for (let roundsWithAllOpen = 0; roundsWithAllOpen < 5; roundsWithAllOpen += Number(allOpen)) {
+    // However long the crowd takes to come in, the site keeps below its 600 requests a minute.
+    const paced = sleep(250);
     expect((await gateway.send('/brisal/v1/ping')).status).toBe(200);
     expect((await gateway.chat()).status).toBe(200);
     most = Math.max(most, descriptorsOf(connector));
+    await paced;
   }
   // A descriptor of a connection closed to make room goes a moment after the newcomer's arrives.
   expect(most - calm).toBeLessThan(cap + 16);
