@@ -13,6 +13,16 @@
 
 namespace brisal_connector_core {
 
+/// The characters of the secrets that the connector holds and sends.
+inline constexpr std::string_view alphanumeric =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+inline constexpr std::string_view base64url =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+inline constexpr std::string_view base64 =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+/// Those of a pairing code, which leaves out the letters and digits that read alike.
+inline constexpr std::string_view code_chars = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
+
 class Draw {
  public:
   explicit Draw(std::uint64_t seed) : engine_(seed) {}

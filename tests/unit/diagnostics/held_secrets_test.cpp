@@ -27,14 +27,6 @@
 namespace brisal_connector_core {
 namespace {
 
-constexpr std::string_view base64url =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr std::string_view base64 =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-constexpr std::string_view alphanumeric =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-constexpr std::string_view code_chars = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
-
 /// Secrets too short for a run, as a peer may send them: a ticket or token of one or a few letters,
 /// or one that reads as a word of the texts around it.
 std::string draw_short_secret(Draw& draw) {

@@ -26,15 +26,10 @@ namespace brisal_connector_core {
 namespace {
 
 constexpr std::string_view lower_letters = "abcdefghijklmnopqrstuvwxyz";
-constexpr std::string_view base64url =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
-constexpr std::string_view base64 =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr std::string_view bearer_chars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._~+/-";
 constexpr std::string_view key_value_chars =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_-+/=";
-constexpr std::string_view code_chars = "ABCDEFGHJKMNPQRSTUVWXYZ23456789";
 /// How many characters of a secret's random part may show side by side.
 constexpr std::size_t max_shown_chars = 7;
 
