@@ -2,7 +2,6 @@
 
 #include <sodium.h>
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "base/encoding.hpp"
@@ -16,18 +15,6 @@ namespace {
   if (sodium_init() < 0) std::abort();
   return true;
 }();
-
-KeyBytes hmac_sha256(ByteView key, std::initializer_list<ByteView> message) {
-  crypto_auth_hmacsha256_state state;
-  // An empty view may hold the null pointer, which libsodium does not accept.
-  crypto_auth_hmacsha256_init(&state, key.empty() ? ByteView("").data() : key.data(), key.size());
-  for (const ByteView part : message)
-    crypto_auth_hmacsha256_update(&state, part.data(), part.size());
-  KeyBytes tag;
-  crypto_auth_hmacsha256_final(&state, tag.data());
-  wipe(&state, sizeof state);
-  return tag;
-}
 
 struct SigningKeys {
   explicit SigningKeys(const KeyBytes& seed) {
@@ -51,17 +38,6 @@ Sha256Digest sha256(ByteView bytes) {
 }
 
 std::string sha256_hex(ByteView bytes) { return to_hex(sha256(bytes)); }
-
-void hkdf_sha256(ByteView salt, ByteView input_key, ByteView info, std::span<std::uint8_t> output) {
-  const KeyBytes extracted = hmac_sha256(salt, {input_key});
-  KeyBytes block;
-  for (std::array<std::uint8_t, 1> counter{1}; !output.empty(); ++counter[0]) {
-    block = hmac_sha256(extracted, {counter[0] == 1 ? ByteView() : block, info, counter});
-    const std::size_t size = std::min(output.size(), block.size());
-    std::copy_n(block.begin(), size, output.begin());
-    output = output.subspan(size);
-  }
-}
 
 PublicKey x25519_public_key(const KeyBytes& secret) {
   PublicKey key{};

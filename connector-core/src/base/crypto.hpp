@@ -38,8 +38,6 @@ template <class Bytes>
 
 [[nodiscard]] Sha256Digest sha256(ByteView bytes);
 [[nodiscard]] std::string sha256_hex(ByteView bytes);
-/// Fills `output`, which holds at most 255 digests.
-void hkdf_sha256(ByteView salt, ByteView input_key, ByteView info, std::span<std::uint8_t> output);
 
 [[nodiscard]] PublicKey x25519_public_key(const KeyBytes& secret);
 /// Empty for a peer key of low order, whose shared secret anybody could compute.

@@ -9,6 +9,7 @@
 #include "base/encoding.hpp"
 #include "base/record.hpp"
 #include "e2e/wire_base64.hpp"
+#include "platform/sha256.hpp"
 
 namespace brisal_connector_core {
 namespace {
@@ -52,7 +53,9 @@ std::optional<SessionKeys> agree_on_keys(const RequestEnvelope& envelope,
                                          const EnvelopeRecipient& recipient) {
   const auto psk = std::ranges::find(recipient.site_keys, envelope.kid, e2e_key_id);
   PublicKey site_key;
-  if (psk == recipient.site_keys.end() || !from_base64(envelope.epk, site_key)) return std::nullopt;
+  if (psk == recipient.site_keys.end() || !from_wire_base64(envelope.epk, site_key)) {
+    return std::nullopt;
+  }
   const auto shared_secret = x25519_shared_secret(recipient.device_key.secret, site_key);
   if (!shared_secret) return std::nullopt;
   return derive_e2e_keys(*shared_secret, *psk, site_key, recipient.device_key.public_key,
@@ -97,7 +100,7 @@ Result<OpenedRequest, EnvelopeError> open_envelope(std::string_view body,
   AeadNonce nonce;
   RequestId request_id;
   if (envelope->v != envelope_version || envelope->ct.size() > max_ciphertext_chars ||
-      !from_base64(envelope->n, nonce) || !from_base64(envelope->rid, request_id)) {
+      !from_wire_base64(envelope->n, nonce) || !from_wire_base64(envelope->rid, request_id)) {
     return fail(Forged);
   }
   const auto keys = agree_on_keys(*envelope, recipient);
@@ -115,6 +118,22 @@ Result<OpenedRequest, EnvelopeError> open_envelope(std::string_view body,
       .ts = envelope->ts,
       .reply = {std::move(envelope->rid), std::move(envelope->kid), keys->reply_key},
   };
+}
+
+AeadNonce draw_nonce() {
+  // Of each thread, so that no lock is taken. A nonce is public once it is sent, and so are those
+  // drawn ahead: nothing of them needs wiping.
+  struct Drawn {
+    std::array<AeadNonce, 64> nonces{};
+    std::size_t left = 0;
+  };
+  // NOLINTNEXTLINE(misc-use-internal-linkage): a local has no linkage to give.
+  thread_local Drawn drawn;
+  if (drawn.left == 0) {
+    fill_random({reinterpret_cast<std::uint8_t*>(drawn.nonces.data()), sizeof drawn.nonces});
+    drawn.left = drawn.nonces.size();
+  }
+  return drawn.nonces[--drawn.left];
 }
 
 std::string seal_reply(const E2eReplyContext& context, std::uint16_t status, ByteView plaintext,
@@ -144,14 +163,6 @@ void StreamSealer::seal_line(ByteView line, std::string& output, const AeadNonce
   output += R"({"v":1,"seq":)";
   output.append(seq.data(), seq.size());
   append_sealed_members(output, nonce, ciphertext_);
-}
-
-const AeadNonce& StreamSealer::next_nonce() {
-  if (nonces_left_ == 0) {
-    fill_random({reinterpret_cast<std::uint8_t*>(nonces_.data()), sizeof nonces_});
-    nonces_left_ = nonces_.size();
-  }
-  return nonces_[--nonces_left_];
 }
 
 }  // namespace brisal_connector_core

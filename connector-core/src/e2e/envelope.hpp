@@ -63,10 +63,13 @@ enum class EnvelopeError {
 [[nodiscard]] Result<OpenedRequest, EnvelopeError> open_envelope(
     std::string_view body, const EnvelopeRecipient& recipient);
 
+/// A fresh random nonce. They are drawn many at a time, which spares most replies and lines of a
+/// stream a system call.
+[[nodiscard]] AeadNonce draw_nonce();
+
 /// The body of a single reply. The HTTP status is bound in, so that the tunnel cannot change it.
 [[nodiscard]] std::string seal_reply(const E2eReplyContext& context, std::uint16_t status,
-                                     ByteView plaintext,
-                                     const AeadNonce& nonce = random_bytes<AeadNonce>());
+                                     ByteView plaintext, const AeadNonce& nonce = draw_nonce());
 
 /// Seals the lines of a streamed reply. Their numbers keep them from being dropped or reordered.
 class StreamSealer {
@@ -74,20 +77,15 @@ class StreamSealer {
   explicit StreamSealer(const E2eReplyContext& context);
 
   /// Appends the envelope of the next line to `output`.
-  void seal_line(ByteView line, std::string& output) { seal_line(line, output, next_nonce()); }
+  void seal_line(ByteView line, std::string& output) { seal_line(line, output, draw_nonce()); }
   void seal_line(ByteView line, std::string& output, const AeadNonce& nonce);
 
  private:
-  const AeadNonce& next_nonce();
-
   KeyBytes key_;
   std::uint64_t next_seq_ = 0;
   std::string associated_;
   std::size_t associated_prefix_size_;
   std::string ciphertext_;
-  /// Drawn ahead, which spares most lines a system call.
-  std::array<AeadNonce, 32> nonces_{};
-  std::size_t nonces_left_ = 0;
 };
 
 }  // namespace brisal_connector_core

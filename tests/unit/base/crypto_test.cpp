@@ -7,13 +7,6 @@
 namespace brisal_connector_core {
 namespace {
 
-TEST(Crypto, HkdfGivesTheOutputOfRfc5869) {
-  std::array<std::uint8_t, 42> output{};
-  hkdf_sha256({}, std::string(22, '\x0b'), {}, output);
-  EXPECT_EQ(to_hex(output),
-            "8da4e775a563c18f715f802a063c5a31b8a11f5c5ee1879ec3454e5f3c738d2d9d201395faa4b61a96c8");
-}
-
 TEST(Crypto, APeerKeyOfLowOrderGivesNoSecret) {
   EXPECT_FALSE(x25519_shared_secret(random_bytes<KeyBytes>(), PublicKey{}));
 }

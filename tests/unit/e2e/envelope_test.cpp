@@ -16,6 +16,7 @@
 #include "e2e/auth_record.hpp"
 #include "e2e/replay_cache.hpp"
 #include "e2e/wire_base64.hpp"
+#include "support/draw.hpp"
 #include "support/fixtures.hpp"
 #include "support/manual_clock.hpp"
 
@@ -197,6 +198,36 @@ TEST(WireBase64, ReadsDrawnTextsAsTheCodecForSecretsDoes) {
     ASSERT_EQ(ours.has_value(), theirs.has_value()) << text;
     if (ours) ASSERT_EQ(*ours, theirs->view()) << text;
   }
+}
+
+/// The nonce, the request id and the site's key are read into their arrays: each text is judged
+/// for as many bytes as it should hold, one fewer and one more.
+TEST(WireBase64, ReadsDrawnTextsIntoArraysAsTheCodecForSecretsDoes) {
+  Draw draw(seed_of_run("BRISAL_WIRE_BASE64_SEED", 20261231));
+  const std::string_view strangers("+/= .\x80\xFF\0", 8);
+  std::string every_byte;
+  for (int byte = 0; byte < 256; ++byte) every_byte += static_cast<char>(byte);
+  std::size_t read_count = 0;
+  for (int text_number = 0; text_number < 20000; ++text_number) {
+    const std::size_t bytes = draw.one_of<std::size_t>({16, 24, 32});
+    // Half of them the text of drawn bytes, whose last bits are as they must be.
+    std::string text = draw.chance(50) ? to_base64(draw.chars(every_byte, bytes))
+                                       : draw.chars(base64url, (4 * bytes + 2) / 3);
+    text.resize(text.size() + draw.between(0, 2) - 1, 'A');
+    for (char& digit : text) {
+      if (draw.chance(2)) digit = strangers[draw.below(strangers.size())];
+    }
+    for (const std::size_t size : {bytes - 1, bytes, bytes + 1}) {
+      std::vector<std::uint8_t> ours(size), theirs(size);
+      const bool read = from_wire_base64(text, ours);
+      ASSERT_EQ(read, from_base64(text, theirs)) << text << ' ' << size;
+      if (read) ASSERT_EQ(ours, theirs) << text;
+      read_count += read ? 1 : 0;
+    }
+  }
+  // Both sides are drawn often.
+  EXPECT_GT(read_count, 3000U);
+  EXPECT_LT(read_count, 17000U);
 }
 
 /// The key of a site that stays paired, for the cases that are about clocks alone.

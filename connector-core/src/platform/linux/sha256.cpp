@@ -13,11 +13,23 @@ void require(bool succeeded) {
   if (!succeeded) throw std::runtime_error("libcrypto cannot compute SHA-256");
 }
 
+/// Looked up once: found anew for every hash, it took twice as long as hashing a short text.
+const EVP_MD* sha256_method() {
+  static const EVP_MD* const method = EVP_MD_fetch(nullptr, "SHA256", nullptr);
+  require(method != nullptr);
+  return method;
+}
+
 }  // namespace
 
 SystemSha256::SystemSha256()
     : context_(EVP_MD_CTX_new(), [](void* context) { EVP_MD_CTX_free(digest(context)); }) {
-  require(context_ && EVP_DigestInit_ex(digest(context_.get()), EVP_sha256(), nullptr) == 1);
+  require(context_ != nullptr);
+  restart();
+}
+
+void SystemSha256::restart() {
+  require(EVP_DigestInit_ex2(digest(context_.get()), sha256_method(), nullptr) == 1);
 }
 
 void SystemSha256::update(std::string_view bytes) {

@@ -41,6 +41,8 @@ void SystemSha256::update(std::string_view bytes) {
   require(BCryptHashData(context_.get(), input, static_cast<ULONG>(bytes.size()), 0));
 }
 
+void SystemSha256::restart() { context_.reset(create_hash()); }
+
 Sha256Digest SystemSha256::finish() {
   Sha256Digest result{};
   require(BCryptFinishHash(context_.get(), result.data(), sizeof result, 0));
