@@ -1,6 +1,6 @@
 #include "base/clock.hpp"
 
-#include <fmt/core.h>
+#include <fmt/compile.h>
 #include <re2/re2.h>
 
 #include <algorithm>
@@ -47,12 +47,12 @@ const Clock& system_clock() {
 std::string format_rfc3339(WallTime time, int fraction_digits) {
   const year_month_day date(floor<days>(time));
   const hh_mm_ss of_day(time - floor<days>(time));
-  std::string fraction = fmt::format(".{:09}", of_day.subseconds().count());
+  std::string fraction = fmt::format(FMT_COMPILE(".{:09}"), of_day.subseconds().count());
   fraction.resize(fraction_digits > 0 ? 1 + std::min(fraction_digits, nanosecond_digits) : 0);
-  return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}Z", static_cast<int>(date.year()),
-                     static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                     of_day.hours().count(), of_day.minutes().count(), of_day.seconds().count(),
-                     fraction);
+  return fmt::format(FMT_COMPILE("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}Z"),
+                     static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
+                     static_cast<unsigned>(date.day()), of_day.hours().count(),
+                     of_day.minutes().count(), of_day.seconds().count(), fraction);
 }
 
 std::optional<Rfc3339Time> parse_rfc3339(std::string_view text) {

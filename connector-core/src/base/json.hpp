@@ -46,6 +46,8 @@ enum class JsonStyle { Compact, Pretty };
 
 /// A floating-point number takes its shortest exact form, and keeps ".0" when it is whole.
 [[nodiscard]] std::string write_json(const Json& value, JsonStyle style = JsonStyle::Compact);
+/// Appends `value` as a JSON string, as `write_json` writes it.
+void append_json_text(std::string& text, std::string_view value);
 /// Room for `expected_size` characters is made at first, so that a long text is not moved, and
 /// wiped behind, each time it outgrows its memory.
 [[nodiscard]] SecretText write_secret_json(const Json& value, std::size_t expected_size = 0);

@@ -55,6 +55,34 @@ const char* find_special(const char* next, const char* const end) {
   return std::find_if(next, end, needs_escape);
 }
 
+void append_escaped(auto& text, char special) {
+  constexpr std::string_view has_short_form = "\"\\\b\t\n\f\r";
+  constexpr std::string_view short_form = "\"\\btnfr";
+  constexpr std::string_view hex = "0123456789abcdef";
+  text.append(std::string_view("\\"));
+  if (const auto at = has_short_form.find(special); at != std::string_view::npos) {
+    text.append(short_form.substr(at, 1));
+    return;
+  }
+  text.append(std::string_view("u00"));
+  text.append(hex.substr(special / 16, 1));
+  text.append(hex.substr(special % 16, 1));
+}
+
+void append_quoted(auto& text, std::string_view value) {
+  constexpr std::string_view quote = "\"";
+  text.append(quote);
+  const char* const end = value.data() + value.size();
+  for (const char* next = value.data(); next != end;) {
+    const char* const special = find_special(next, end);
+    text.append(std::string_view(next, special));
+    if (special == end) break;
+    append_escaped(text, *special);
+    next = special + 1;
+  }
+  text.append(quote);
+}
+
 /// Grown from nothing, a text of a kilobyte would have moved seven times.
 constexpr std::size_t first_capacity = 512;
 
@@ -104,31 +132,7 @@ class Writer {
     put(closing);
   }
 
-  void quoted(std::string_view text) {
-    put("\"");
-    const char* const end = text.data() + text.size();
-    for (const char* next = text.data(); next != end;) {
-      const char* const special = find_special(next, end);
-      put({next, special});
-      if (special == end) break;
-      escape(*special);
-      next = special + 1;
-    }
-    put("\"");
-  }
-
-  void escape(char special) {
-    constexpr std::string_view has_short_form = "\"\\\b\t\n\f\r";
-    constexpr std::string_view short_form = "\"\\btnfr";
-    constexpr std::string_view hex = "0123456789abcdef";
-    put("\\");
-    if (const auto at = has_short_form.find(special); at != std::string_view::npos) {
-      return put(short_form.substr(at, 1));
-    }
-    put("u00");
-    put(hex.substr(special / 16, 1));
-    put(hex.substr(special % 16, 1));
-  }
+  void quoted(std::string_view text) { append_quoted(text_, text); }
 
   void new_line() {
     if (!pretty_) return;
@@ -148,6 +152,8 @@ class Writer {
 std::string write_json(const Json& value, JsonStyle style) {
   return Writer<std::string>(style).finish(value);
 }
+
+void append_json_text(std::string& text, std::string_view value) { append_quoted(text, value); }
 
 SecretText write_secret_json(const Json& value, std::size_t expected_size) {
   return Writer<SecretText>(JsonStyle::Compact).finish(value, expected_size);

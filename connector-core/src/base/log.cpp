@@ -1,6 +1,6 @@
 #include "base/log.hpp"
 
-#include <fmt/core.h>
+#include <fmt/compile.h>
 
 #include <algorithm>
 #include <array>
@@ -38,33 +38,39 @@ struct Destination {
 
 Guarded<std::shared_ptr<const Destination>> destination;
 
-/// Writes a field's value as the line shows it: a text redacted, then quoted.
+/// Appends a field's value as the line shows it: a text redacted, then quoted.
 struct FieldText {
-  LogRedaction redaction;
+  const LogRedaction& redaction;
+  std::string& line;
 
-  std::string operator()(std::string_view text) const {
-    return write_json(Json(redaction.field(text)));
+  void operator()(std::string_view text) const { append_json_text(line, redaction.field(text)); }
+  void operator()(Bare bare) const { line += bare.text; }
+  void operator()(std::integral auto number) const {
+    const fmt::format_int digits(number);
+    line.append(digits.data(), digits.size());
   }
-  std::string operator()(Bare bare) const { return std::string(bare.text); }
-  std::string operator()(std::integral auto number) const { return std::to_string(number); }
-  std::string operator()(std::error_code error) const {
-    return (*this)(error ? fmt::format("{}:{}", error.category().name(), error.value()) : "");
+  void operator()(std::error_code error) const {
+    (*this)(error ? fmt::format(FMT_COMPILE("{}:{}"), error.category().name(), error.value()) : "");
   }
 };
 
 /// A line is "<time> <level> <target>: <message>", then its fields; the level is padded to the
 /// width of the longest on its left, and the time holds no blank.
 std::string event_head(LogLevel level, std::string_view target, std::string_view message) {
-  return fmt::format("{:>5} {}: {}", level_names[std::to_underlying(level)], target, message);
+  return fmt::format(FMT_COMPILE("{:>5} {}: {}"), level_names[std::to_underlying(level)], target,
+                     message);
 }
 
 std::string format_event(const LogRedaction& redaction, LogLevel level, std::string_view target,
                          std::string_view message, LogFields fields) {
-  std::string text = fmt::format("{} {}", format_rfc3339(system_clock().wall(), 6),
-                                 event_head(level, target, message));
+  std::string text = format_rfc3339(system_clock().wall(), 6);
+  text += ' ';
+  text += event_head(level, target, message);
   for (const LogField& field : fields) {
-    const auto value = std::visit(FieldText{redaction}, field.value);
-    fmt::format_to(std::back_inserter(text), " {}={}", field.name, value);
+    text += ' ';
+    text += field.name;
+    text += '=';
+    std::visit(FieldText{redaction, text}, field.value);
   }
   return text;
 }
