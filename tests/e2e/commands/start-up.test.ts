@@ -8,6 +8,7 @@ import {
   forThisTest,
   newHome,
   nowhere,
+  onWindows,
   startConnector,
   startOllama,
   startPairedConnector,
@@ -117,6 +118,16 @@ test('quitting stops the connector in order while the input is still open', asyn
   expect(await connector.command('quit_app')).toBeNull();
   expect(await connector.exitStatus).toBe(0);
   expect(connector.home.log).toMatch(/gateway stopped.*connector stopped/s);
+});
+
+test('under Wine, a program has its heap right after the loader, clear of what Wine sets aside', async (context) => {
+  context.skip(!onWindows, 'only Wine sets addresses aside after the kernel has placed the heap');
+  const connector = await startConnector();
+  const maps = fs.readFileSync(`/proc/${connector.pid}/maps`, 'utf8').split('\n');
+  const loader = fs.readlinkSync(`/proc/${connector.pid}/exe`);
+  const loaderEnd = maps.findLast((line) => line.endsWith(` ${loader}`))?.split(/[- ]/)[1];
+  const heapStart = maps.find((line) => line.endsWith('[heap]'))?.split('-')[0];
+  expect(heapStart).toBe(loaderEnd);
 });
 
 test('the driver answers what is piped in, whatever it is, and then stops', () => {
