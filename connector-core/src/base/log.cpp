@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <memory>
 #include <utility>
 
@@ -56,16 +57,18 @@ struct FieldText {
 
 /// A line is "<time> <level> <target>: <message>", then its fields; the level is padded to the
 /// width of the longest on its left, and the time holds no blank.
-std::string event_head(LogLevel level, std::string_view target, std::string_view message) {
-  return fmt::format(FMT_COMPILE("{:>5} {}: {}"), level_names[std::to_underlying(level)], target,
-                     message);
+template <class Text>
+void append_event_head(Text& text, LogLevel level, std::string_view target,
+                       std::string_view message) {
+  fmt::format_to(std::back_inserter(text), FMT_COMPILE("{:>5} {}: {}"),
+                 level_names[std::to_underlying(level)], target, message);
 }
 
 std::string format_event(const LogRedaction& redaction, LogLevel level, std::string_view target,
                          std::string_view message, LogFields fields) {
   std::string text = format_rfc3339(system_clock().wall(), 6);
   text += ' ';
-  text += event_head(level, target, message);
+  append_event_head(text, level, target, message);
   for (const LogField& field : fields) {
     text += ' ';
     text += field.name;
@@ -82,7 +85,8 @@ void log_event(LogLevel level, std::string_view target, std::string_view message
   const auto current = *destination.lock();
   if (!current || !current->filter.admits(level, target)) return;
   const LogRedaction& redaction = current->redaction;
-  const std::string text = repair_utf8(format_event(redaction, level, target, message, fields));
+  std::string text = format_event(redaction, level, target, message, fields);
+  if (!is_valid_utf8(text)) text = repair_utf8(text);
   for (const std::string_view line : split(text, '\n'))
     current->output(redaction.line(line) + '\n');
 }
@@ -92,8 +96,10 @@ bool is_log_event(std::string_view line, LogLevel level, std::string_view target
   const std::size_t time_end = line.find(' ');
   if (time_end == std::string_view::npos) return false;
   const std::string_view event = trim_ascii(line.substr(time_end));
-  const std::string head = event_head(level, target, message);
-  const std::string_view unpadded = trim_ascii(head);
+  // Asked of every line that the window keeps: the head is put together without an allocation.
+  fmt::memory_buffer head;
+  append_event_head(head, level, target, message);
+  const std::string_view unpadded = trim_ascii({head.data(), head.size()});
   return event.starts_with(unpadded) &&
          (event.size() == unpadded.size() || event[unpadded.size()] == ' ');
 }

@@ -15,6 +15,11 @@ namespace {
 
 constexpr std::string_view replacement_character = "\uFFFD";
 
+/// Every byte below it is an ASCII character of its own.
+constexpr unsigned char first_beyond_ascii = 0x80;
+
+bool is_ascii(char c) { return static_cast<unsigned char>(c) < first_beyond_ascii; }
+
 bool any_char(std::string_view text, auto test) {
   while (!text.empty()) {
     if (std::invoke(test, take_char(text))) return true;
@@ -66,9 +71,8 @@ TextChar take_char(std::string_view& text) {
 
 std::size_t find_format_char(std::string_view text, std::size_t from) {
   // Every one is beyond ASCII, whose bytes are passed over as they are.
-  constexpr unsigned char first_beyond_ascii = 0x80;
   while (from < text.size()) {
-    if (static_cast<unsigned char>(text[from]) < first_beyond_ascii) {
+    if (is_ascii(text[from])) {
       ++from;
       continue;
     }
@@ -119,6 +123,9 @@ std::string unicode_lower(std::string_view text) {
 }
 
 bool is_valid_utf8(std::string_view bytes) {
+  // Most texts are ASCII, which needs no decoding.
+  const auto ascii = std::ranges::find_if_not(bytes, is_ascii);
+  bytes.remove_prefix(static_cast<std::size_t>(ascii - bytes.begin()));
   return !any_char(bytes, [](const TextChar& next) { return !next.is_valid(); });
 }
 

@@ -233,6 +233,9 @@ std::string redact_across_controls(std::string_view text, ControlChars controls,
     // The views mostly find the same spans, which are kept once.
     blanked = merge_overlapping(std::move(blanked));
   });
+  // Without control characters the only view is the text itself: where it shows nothing, nothing
+  // is masked beside it either, and every character stays.
+  if (blanked.empty() && !has_control_chars(text)) return std::string(text);
   return write_redacted(
       text, [&] { return ControlCharReader(text, EscapeSequence::Whole); }, std::move(blanked),
       controls, reach);
@@ -254,6 +257,8 @@ Json redact_values(Json value, HeldSecretReach reach) {
 std::string redact_text(std::string_view text) {
   std::vector<TextSpan> blanked;
   add_found_in_view({text, [](std::size_t at) { return at; }}, blanked, HeldSecretReach::Runs);
+  // Where the text itself shows nothing, nothing is masked beside it either.
+  if (blanked.empty()) return std::string(text);
   return write_redacted(
       text, [&] { return OnePieceReader(text); }, std::move(blanked), ControlChars::Kept,
       HeldSecretReach::Runs);

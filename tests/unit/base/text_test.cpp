@@ -48,9 +48,13 @@ TEST(Text, TellsAControlCharacterByItsBytes) {
 }
 
 TEST(Text, FindsAndRepairsInvalidUtf8) {
-  for (const char* broken : {"\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82", "\xF4\x90\x80\x80"}) {
-    EXPECT_FALSE(is_valid_utf8(broken));
+  for (const char* broken : {"\xC0\xAF", "\xED\xA0\x80", "a\xE2\x82", "\xF4\x90\x80\x80",
+                             "a plain line, then\x80", "model=\"\xC3\"", "Ю\xFF"}) {
+    EXPECT_FALSE(is_valid_utf8(broken)) << testing::PrintToString(broken);
     EXPECT_TRUE(is_valid_utf8(repair_utf8(broken)));
+  }
+  for (const char* valid : {"", "a plain line", "model=\"Größe\"", "Юля", "\x7F\U0010FFFF"}) {
+    EXPECT_TRUE(is_valid_utf8(valid)) << testing::PrintToString(valid);
   }
   EXPECT_EQ(repair_utf8("ä\xFFz"), "ä\uFFFDz");
 }
