@@ -124,8 +124,8 @@ std::string unicode_lower(std::string_view text) {
 
 bool is_valid_utf8(std::string_view bytes) {
   // Most texts are ASCII, which needs no decoding.
-  const auto ascii = std::ranges::find_if_not(bytes, is_ascii);
-  bytes.remove_prefix(static_cast<std::size_t>(ascii - bytes.begin()));
+  bytes.remove_prefix(
+      static_cast<std::size_t>(std::ranges::find_if_not(bytes, is_ascii) - bytes.begin()));
   return !any_char(bytes, [](const TextChar& next) { return !next.is_valid(); });
 }
 
