@@ -29,6 +29,8 @@ using boost::beast::string_view;
 
 constexpr std::size_t max_kept_connections = 4;
 constexpr Duration idle_timeout = 30s;
+/// How long a kept connection waits before it is watched for a close.
+constexpr Duration watch_after = 100ms;
 constexpr std::size_t landing_bytes = std::size_t{64} * 1024;
 
 /// Where a loopback origin points, and what goes into the head of each request to it.
@@ -136,27 +138,20 @@ class LoopbackPool : public std::enable_shared_from_this<LoopbackPool> {
   /// A kept connection, unless the server has closed each of them.
   Socket take() {
     while (!kept_.empty()) {
-      Socket socket = std::move(kept_.back().socket);
+      Kept kept = std::move(kept_.back());
       kept_.pop_back();
       error_code ignored;
-      std::ignore = socket->cancel(ignored);
+      if (kept.watched) std::ignore = kept.socket->cancel(ignored);
       // Its close may have arrived since the loop last looked.
-      if (is_still_open(*socket)) return socket;
+      if (is_still_open(*kept.socket)) return std::move(kept.socket);
     }
     return nullptr;
   }
 
   void keep(Socket socket) {
     if (kept_.size() == max_kept_connections) kept_.pop_front();
-    const Kept& kept = kept_.emplace_back(std::move(socket), now(), ++last_number_);
-    // A server that closes it makes it readable, and so does one that sends what nobody asked for.
-    kept.socket->async_wait(tcp::socket::wait_read, [weak = weak_from_this(), number = kept.number](
-                                                        const error_code& error) {
-      const auto self = weak.lock();
-      if (!self || error == asio::error::operation_aborted) return;
-      std::erase_if(self->kept_, [number](const Kept& each) { return each.number == number; });
-    });
-    if (kept_.size() == 1) close_idle_ones();
+    kept_.emplace_back(std::move(socket), now(), ++last_number_);
+    tend_kept();
   }
 
   const Duration connect_timeout;
@@ -166,19 +161,41 @@ class LoopbackPool : public std::enable_shared_from_this<LoopbackPool> {
     Socket socket;
     Instant since;
     std::uint64_t number;
+    bool watched = false;
   };
 
-  void close_idle_ones() {
-    const Instant earliest_kept = now() - idle_timeout;
-    std::erase_if(kept_, [&](const Kept& kept) { return kept.since <= earliest_kept; });
+  /// Closes the connections idle for too long, and watches those that have waited a while. One
+  /// taken again at once, as under load, is not watched: the look before its reuse is enough.
+  void tend_kept() {
+    const Instant at = now();
+    std::erase_if(kept_, [&](const Kept& kept) { return kept.since <= at - idle_timeout; });
+    for (Kept& kept : kept_) {
+      if (!kept.watched && kept.since <= at - watch_after) watch(kept);
+    }
     if (kept_.empty()) return;
-    closing_.start(kept_.front().since + idle_timeout, [this] { close_idle_ones(); });
+    Instant next = kept_.front().since + idle_timeout;
+    if (const auto unwatched = std::ranges::find(kept_, false, &Kept::watched);
+        unwatched != kept_.end()) {
+      next = std::min(next, unwatched->since + watch_after);
+    }
+    tending_.start(next, [this] { tend_kept(); });
+  }
+
+  /// A server that closes it makes it readable, and so does one that sends what nobody asked for.
+  void watch(Kept& kept) {
+    kept.watched = true;
+    kept.socket->async_wait(tcp::socket::wait_read, [weak = weak_from_this(), number = kept.number](
+                                                        const error_code& error) {
+      const auto self = weak.lock();
+      if (!self || error == asio::error::operation_aborted) return;
+      std::erase_if(self->kept_, [number](const Kept& each) { return each.number == number; });
+    });
   }
 
   const std::optional<Server> server_;
   std::deque<Kept> kept_;
   std::uint64_t last_number_ = 0;
-  Timer closing_;
+  Timer tending_;
   SecretText landing_;
 };
 

@@ -286,6 +286,29 @@ TEST_F(Loopback, TakesANewConnectionWhereTheServerClosedTheKeptOne) {
   EXPECT_EQ(ollama.connections(), 4);
 }
 
+TEST_F(Loopback, NoticesTheCloseOfEachKeptConnectionLongBeforeItsIdleTimeEnds) {
+  // Two requests at once leave two connections to keep. The first is watched by the time that the
+  // second is kept, and the server's close of the second is noticed all the same.
+  HttpExchange first = client.start({.target = "/api/tags"});
+  ASSERT_TRUE(loop.run(comes_true([&] { return ollama.requests().size() == 1; })));
+  HttpExchange second = client.start({.target = "/api/tags"});
+  ASSERT_TRUE(loop.run(comes_true([&] { return ollama.requests().size() == 2; })));
+  ollama.answer(reply("one"));
+  ASSERT_TRUE(loop.run(first.head()));
+  EXPECT_EQ(loop.run(first.read_all(100))->view(), "one");
+  loop.run([]() -> Task<> { co_await sleep_for(200ms); }());
+
+  ollama.answer(reply("two"), Then::ClosesAndWaits);
+  ASSERT_TRUE(loop.run(second.head()));
+  EXPECT_EQ(loop.run(second.read_all(100))->view(), "two");
+  EXPECT_TRUE(loop.run(with_timeout(10s, comes_true([&] { return ollama.closed() == 1; }))));
+
+  ollama.answer(reply("three"));
+  EXPECT_EQ(fetch({.target = "/api/tags"})->view(), "three");
+  EXPECT_EQ(ollama.connections(), 2);
+  EXPECT_EQ(ollama.closed(), 1);
+}
+
 TEST_F(Loopback, NeverSendsAPostTwiceButAGetThatGotNoAnswer) {
   ollama.answer(reply("ok"));
   ollama.answer("", Then::Closes);
