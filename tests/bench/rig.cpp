@@ -152,8 +152,9 @@ void time_requests(const Arguments& ports) {
     Connection& server = servers[turn % servers.size()];
     const auto start = Clock::now();
     server.write(requests[turn]);
-    const std::string_view reply = server.read_message().value();
-    results << (Clock::now() - start) / 1ns << ' ' << reply << '\0';
+    const auto reply = server.read_message();
+    require(reply.has_value(), "a server closed the connection before its reply");
+    results << (Clock::now() - start) / 1ns << ' ' << *reply << '\0';
   }
   std::cout << results.rdbuf();
 }
