@@ -1,6 +1,5 @@
 #include "base/clock.hpp"
 
-#include <fmt/compile.h>
 #include <re2/re2.h>
 
 #include <algorithm>
@@ -29,6 +28,13 @@ Rfc3339Time split(WallTime time) {
   return {second, fraction};
 }
 
+/// Appends `value`, which is not negative and has at most `digits` digits, with leading zeros. A
+/// `WallTime`'s years have four.
+void append_digits(std::string& text, std::int64_t value, std::size_t digits) {
+  text.resize(text.size() + digits, '0');
+  for (auto at = text.end(); value > 0; value /= 10) *--at = static_cast<char>('0' + value % 10);
+}
+
 }  // namespace
 
 std::uint64_t milliseconds_since(Instant start) {
@@ -47,12 +53,27 @@ const Clock& system_clock() {
 std::string format_rfc3339(WallTime time, int fraction_digits) {
   const year_month_day date(floor<days>(time));
   const hh_mm_ss of_day(time - floor<days>(time));
-  std::string fraction = fmt::format(FMT_COMPILE(".{:09}"), of_day.subseconds().count());
-  fraction.resize(fraction_digits > 0 ? 1 + std::min(fraction_digits, nanosecond_digits) : 0);
-  return fmt::format(FMT_COMPILE("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}{}Z"),
-                     static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                     static_cast<unsigned>(date.day()), of_day.hours().count(),
-                     of_day.minutes().count(), of_day.seconds().count(), fraction);
+  // Put together piece by piece, as every log line begins with one.
+  std::string text;
+  text.reserve(std::string_view("2026-01-01T00:00:00.000000000Z").size());
+  append_digits(text, static_cast<int>(date.year()), 4);
+  text += '-';
+  append_digits(text, static_cast<unsigned>(date.month()), 2);
+  text += '-';
+  append_digits(text, static_cast<unsigned>(date.day()), 2);
+  text += 'T';
+  append_digits(text, of_day.hours().count(), 2);
+  text += ':';
+  append_digits(text, of_day.minutes().count(), 2);
+  text += ':';
+  append_digits(text, of_day.seconds().count(), 2);
+  if (fraction_digits > 0) {
+    text += '.';
+    append_digits(text, of_day.subseconds().count(), nanosecond_digits);
+    text.resize(text.size() - nanosecond_digits + std::min(fraction_digits, nanosecond_digits));
+  }
+  text += 'Z';
+  return text;
 }
 
 std::optional<Rfc3339Time> parse_rfc3339(std::string_view text) {

@@ -61,7 +61,7 @@ class WipingArena final : public json::memory_resource {
   WipingArena() = default;
   WipingArena(const WipingArena&) = delete;
   WipingArena& operator=(const WipingArena&) = delete;
-  ~WipingArena() override = default;
+  ~WipingArena() override { wipe(first_block_.data(), first_block_.size()); }
 
  private:
   void* do_allocate(std::size_t size, std::size_t alignment) override {
@@ -70,8 +70,9 @@ class WipingArena final : public json::memory_resource {
   void do_deallocate(void*, std::size_t, std::size_t) override {}
   bool do_is_equal(const memory_resource& other) const noexcept override { return this == &other; }
 
-  /// Enough for a chat with a few kilobytes of prompt, or Ollama's answer to one.
-  SecretBytes<4096> first_block_;
+  /// Enough for a chat with a few kilobytes of prompt, or Ollama's answer to one. Not cleared as
+  /// it is taken, as the blocks after it are not.
+  std::array<unsigned char, 4096> first_block_;
   WipingBlocks overflow_;
   json::monotonic_resource memory_{first_block_.data(), first_block_.size(), &overflow_};
 };

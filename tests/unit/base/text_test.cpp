@@ -76,6 +76,30 @@ TEST(Time, ReadsAndWritesRfc3339) {
   }
 }
 
+// Every log line begins with one: each field in its place, with its leading zeros, at any time.
+TEST(Time, WritesEveryTimeAsItIsReadBack) {
+  const WallTime time = wall_time_of("2026-01-02T03:04:05.060708091Z");
+  const std::pair<int, const char*> cases[] = {
+      {-1, "2026-01-02T03:04:05Z"},          {0, "2026-01-02T03:04:05Z"},
+      {1, "2026-01-02T03:04:05.0Z"},         {6, "2026-01-02T03:04:05.060708Z"},
+      {9, "2026-01-02T03:04:05.060708091Z"}, {12, "2026-01-02T03:04:05.060708091Z"},
+  };
+  for (const auto& [digits, text] : cases) EXPECT_EQ(format_rfc3339(time, digits), text) << digits;
+
+  std::mt19937_64 draw(std::random_device{}());
+  // From the second day of its span, whose first day begins before it.
+  std::uniform_int_distribution<std::int64_t> since_epoch(
+      (WallTime::min() + std::chrono::days(1)).time_since_epoch().count(),
+      WallTime::max().time_since_epoch().count());
+  for (int round = 0; round < 1000; ++round) {
+    const WallTime drawn{std::chrono::nanoseconds(since_epoch(draw))};
+    const std::string text = format_rfc3339(drawn, 9);
+    const auto read = parse_rfc3339(text);
+    ASSERT_TRUE(read) << text;
+    ASSERT_EQ(read->second + read->fraction, drawn) << text;
+  }
+}
+
 // Sites may send any four-digit year, and the count must neither overflow nor drop a second.
 TEST(Time, CountsWholeSecondsToATimeOfAnyYear) {
   using std::chrono::seconds;
