@@ -46,12 +46,6 @@ void SecretText::resize_for_overwrite(std::size_t size) {
   size_ = size;
 }
 
-void SecretText::append(std::string_view text) {
-  reserve(size_ + text.size());
-  std::ranges::copy(text, data_ + size_);
-  size_ += text.size();
-}
-
 void SecretText::remove_prefix(std::size_t count) {
   if (count == 0) return;
   std::memmove(data_, data_ + count, size_ - count);

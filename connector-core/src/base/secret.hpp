@@ -5,6 +5,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "base/bytes.hpp"
@@ -45,7 +46,12 @@ class SecretText {
   void resize(std::size_t size);
   /// New bytes are left as they are, for a caller that writes every one of them.
   void resize_for_overwrite(std::size_t size);
-  void append(std::string_view text);
+  void append(std::string_view text) {
+    // Inline, since JSON is written a few characters at a time.
+    if (capacity_ - size_ < text.size()) reserve(size_ + text.size());
+    if (!text.empty()) std::memcpy(data_ + size_, text.data(), text.size());
+    size_ += text.size();
+  }
   void push_back(char byte) { append({&byte, 1}); }
   void remove_prefix(std::size_t count);
   /// Keeps the memory for reuse.
