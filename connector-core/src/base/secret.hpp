@@ -48,9 +48,11 @@ class SecretText {
   void resize_for_overwrite(std::size_t size);
   void append(std::string_view text) {
     // Inline, since JSON is written a few characters at a time.
-    if (capacity_ - size_ < text.size()) reserve(size_ + text.size());
-    if (!text.empty()) std::memcpy(data_ + size_, text.data(), text.size());
-    size_ += text.size();
+    const std::size_t count = text.size();
+    if (count == 0) return;
+    if (capacity_ - size_ < count) reserve(size_ + count);
+    std::memcpy(data_ + size_, text.data(), count);
+    size_ += count;
   }
   void push_back(char byte) { append({&byte, 1}); }
   void remove_prefix(std::size_t count);
